@@ -1,0 +1,35 @@
+// The three best scores with their names.
+#include "scores/high_score_table.h"
+
+#include "scores/name_entry.h"
+#include "shell/input.h"
+
+// Three empty names and three zero scores until the score file is read.
+HighScoreTableRecord HighScoreTable;
+
+// The first slot whose score Score reaches, or -1. An equal score counts, so a new entry
+// goes above the entries it ties with.
+static int InsertionSlot() {
+    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
+        if (HighScoreTable.scores[slot] <= Score) return slot;
+    }
+    return -1;
+}
+
+// Called once per game by DrawGameOver, to choose between name entry and the result screen.
+bool IsHighScore() {
+    return InsertionSlot() >= 0;
+}
+
+// Called by AddLetterOrConfirm on the third X, before the file is saved. The entries below
+// the slot move down with their names, and the last one leaves the table.
+void AddHighScore() {
+    int slot = InsertionSlot();
+    if (slot < 0) return;
+    for (int below = HIGH_SCORE_SLOTS - 1; below > slot; --below) {
+        HighScoreTable.names[below] = HighScoreTable.names[below - 1];
+        HighScoreTable.scores[below] = HighScoreTable.scores[below - 1];
+    }
+    HighScoreTable.names[slot] = NameText;
+    HighScoreTable.scores[slot] = Score;
+}

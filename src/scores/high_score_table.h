@@ -1,0 +1,26 @@
+// The three best scores with their names.
+#ifndef GALLERY_SCORES_HIGH_SCORE_TABLE_H
+#define GALLERY_SCORES_HIGH_SCORE_TABLE_H
+
+#include <SDL.h>
+#include <string>
+
+enum { HIGH_SCORE_SLOTS = 3 };
+// The longest name the table holds: what name entry spells, and what the score file's reader
+// accepts as a name word.
+enum { HIGH_SCORE_NAME_LENGTH = 3 };
+
+// Slot 0 is the best. A name and its score always move together.
+struct HighScoreTableRecord {
+    std::string names[HIGH_SCORE_SLOTS];
+    Sint32 scores[HIGH_SCORE_SLOTS];
+};
+
+extern HighScoreTableRecord HighScoreTable;
+
+// Called once per game by DrawGameOver: does Score enter the table?
+bool IsHighScore();
+// Called by name entry on the third X: inserts Score under NameText.
+void AddHighScore();
+
+#endif

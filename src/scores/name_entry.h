@@ -1,0 +1,21 @@
+// The entry of a three-character name for a new high score.
+#ifndef GALLERY_SCORES_NAME_ENTRY_H
+#define GALLERY_SCORES_NAME_ENTRY_H
+
+#include <string>
+
+extern const std::string NameAlphabet;  // "ABCDEFGHIJKLMNOPQRSTUVWXYZ .!"
+extern int LetterIndex;                 // current character's index in NameAlphabet
+extern int NameLength;                  // characters confirmed, 0 to 2
+extern std::string NameText;            // the name as shown, at most three characters
+extern std::string LetterText;          // the current character
+
+// Called by DrawScreen every pass in STATE_NAME_ENTRY.
+void DrawNameEntry();
+// Called by HandleEvents in STATE_NAME_ENTRY for LEFT, RIGHT, B and X.
+void PreviousLetter();
+void NextLetter();
+void DeleteLetter();
+void AddLetterOrConfirm();
+
+#endif
