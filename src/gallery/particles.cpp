@@ -1,0 +1,77 @@
+// The sparks of a hit: a fixed pool of 80, each living 15 updates and five frames.
+#include "gallery/particles.h"
+
+#include <math.h>
+#include <stdlib.h>
+
+#include "gallery/playfield.h"
+#include "shell/startup.h"
+
+ParticlePoolRecord ParticlePool;
+
+// Pi as the console's single-precision constant gave it, used in double precision: the
+// motion of every spark depends on this exact value.
+static const double DEGREES_FACTOR = 3.1415927410125732421875;
+
+// Called by Fire for a hit.
+void SpawnBurst(int x, int y, int red, int green, int blue, int speedScale, int number)
+{
+    if (number <= 0) return;
+    double startX = (double)x;
+    double startY = (double)y;
+    for (int n = 0; n < number; ++n) {
+        double angle = (double)(rand() % 360);
+        double speed = (double)(rand() % (speedScale * 1000)) / 1000.0;
+        if (ParticlePool.count >= MAX_PARTICLES) continue;
+        Particle& particle = ParticlePool.particles[ParticlePool.count];
+        particle.x = startX;
+        particle.y = startY;
+        particle.speed = speed;
+        particle.angle = angle;
+        particle.red = red;
+        particle.green = green;
+        particle.blue = blue;
+        particle.life = 30;
+        particle.frame = 0;
+        ParticlePool.count += 1;
+    }
+}
+
+void UpdateParticles()
+{
+    int i = 0;
+    while (i < ParticlePool.count) {
+        Particle& particle = ParticlePool.particles[i];
+        double r = particle.angle * DEGREES_FACTOR;
+        double s = particle.speed * cos(r / 180.0);
+        particle.x = particle.x + (s + s);
+        double t = particle.speed * sin(r / -180.0);
+        particle.y = particle.y + (t + t);
+        particle.life -= 2;
+        if (particle.life % 6 == 0) particle.frame += 1;
+        if (particle.frame == 5 || particle.life == 0) {
+            // The last live spark fills the hole and is updated at this same index.
+            ParticlePool.particles[i] = ParticlePool.particles[ParticlePool.count - 1];
+            ParticlePool.count -= 1;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void DrawParticles(int offsetX, int offsetY)
+{
+    if (ParticlePool.count <= 0) return;
+    double shiftX = (double)offsetX;
+    double shiftY = (double)offsetY;
+    for (int i = 0; i < ParticlePool.count; ++i) {
+        const Particle& particle = ParticlePool.particles[i];
+        int sx = (int)(particle.x - shiftX);
+        int sy = (int)(particle.y - shiftY);
+        // Left of or above the screen the whole spark is skipped; right and below, SDL clips it.
+        if (sx < 0 || sx > 319 || sy < 0 || sy > 239) continue;
+        SDL_Rect source = {(Sint16)(5 * particle.frame), 0, 5, 5};
+        SDL_Rect destination = {(Sint16)sx, (Sint16)sy, 5, 5};
+        SDL_BlitSurface(ParticleSheet, &source, Screen, &destination);
+    }
+}

@@ -1,0 +1,68 @@
+// The playfield: the room in four layers, each row of targets drawn before the layer that
+// hides its rest row, the sparks over all of it and the score line on top.
+#include "gallery/playfield.h"
+
+#include <stdio.h>
+
+#include "gallery/particles.h"
+#include "gallery/targets.h"
+#include "media/BitmapFont.h"
+#include "media/images.h"
+#include "shell/input.h"
+#include "shell/startup.h"
+
+SDL_Surface* RoomLayer0 = NULL;
+SDL_Surface* RoomLayer1 = NULL;
+SDL_Surface* RoomLayer2 = NULL;
+SDL_Surface* RoomLayer3 = NULL;
+SDL_Surface* ParticleSheet = NULL;
+
+// Called by a game start. A set left over from an earlier game is released first, so that
+// exactly one set is ever held.
+void LoadPlayfield()
+{
+    ReleasePlayfield();
+    RoomLayer0 = LoadImage("media/room.png", false, true);
+    RoomLayer1 = LoadImage("media/f160_120.png", true, true);
+    RoomLayer2 = LoadImage("media/f2_20_80.png", true, true);
+    RoomLayer3 = LoadImage("media/f3_0_34.png", true, true);
+    ParticleSheet = LoadImage("media/dropa.png", true, true);
+}
+
+static void DrawLayer(SDL_Surface* layer, int top, Uint16 height)
+{
+    SDL_Rect destination = {0, (Sint16)top, 320, height};
+    SDL_BlitSurface(layer, NULL, Screen, &destination);
+}
+
+static void DrawActiveTargets(int firstSlot)
+{
+    for (int slot = firstSlot; slot < firstSlot + 3; ++slot)
+        if (Targets[slot]->active == 1) Targets[slot]->Draw();
+}
+
+void DrawPlayfield()
+{
+    // Nothing clears the screen: the room and its layers paint over every pixel of the last frame.
+    DrawLayer(RoomLayer0, 0, 140);
+    DrawActiveTargets(1);
+    DrawLayer(RoomLayer1, 120, 60);
+    DrawActiveTargets(4);
+    DrawLayer(RoomLayer2, 160, 60);
+    DrawActiveTargets(7);
+    DrawLayer(RoomLayer3, 206, 34);
+    DrawParticles(0, 0);
+    char line[32];
+    snprintf(line, sizeof line, "%d/%d", Score, ShotsLeft);
+    DrawText(Screen, ScoreFont, 127, 38, line);
+    SDL_Flip(Screen);
+}
+
+void ReleasePlayfield()
+{
+    SDL_Surface** surfaces[] = {&RoomLayer0, &RoomLayer1, &RoomLayer2, &RoomLayer3, &ParticleSheet};
+    for (SDL_Surface** surface : surfaces) {
+        SDL_FreeSurface(*surface);
+        *surface = NULL;
+    }
+}

@@ -1,0 +1,21 @@
+// The room in four layers, the targets between them, the sparks and the score line.
+#ifndef GALLERY_GALLERY_PLAYFIELD_H
+#define GALLERY_GALLERY_PLAYFIELD_H
+
+#include <SDL.h>
+
+// Alive from a game's start to its end or abandonment; empty otherwise.
+extern SDL_Surface* RoomLayer0;
+extern SDL_Surface* RoomLayer1;
+extern SDL_Surface* RoomLayer2;
+extern SDL_Surface* RoomLayer3;
+extern SDL_Surface* ParticleSheet;
+
+// Called by HandleEvents at each game start.
+void LoadPlayfield();
+// Called by DrawScreen every pass during play: one whole frame, then the flip.
+void DrawPlayfield();
+// Called by HandleEvents when a game ends or is left. Safe to call when nothing is loaded.
+void ReleasePlayfield();
+
+#endif

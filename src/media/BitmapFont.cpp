@@ -1,0 +1,132 @@
+// Bitmap fonts measured from their marker row.
+//
+// A font image holds the glyphs of codes 33 upward side by side. Row 0 carries runs of
+// magenta marker pixels; glyph k lies between run k and run k + 1. The glyphs take rows
+// 1 to h - 1, and the bottom-left pixel gives the transparent colour.
+//
+// Cases the format leaves open, and what this module does with them:
+// - more than 256 marker runs: only the first 256 are recorded (255 glyphs), so the edge
+//   table is never written past its end;
+// - fewer than two runs: there is no space width, so the image is not a font and LoadFont
+//   returns none (start-up then takes its fatal path with its message);
+// - no memory for the record: LoadFont returns none in the same way.
+
+#include "media/BitmapFont.h"
+
+#include <assert.h>
+#include <new>
+
+Font* TextFont = NULL;
+Font* ScoreFont = NULL;
+
+static const int MAX_RUNS = 256;
+
+// The run edges of glyph k's left and right marker runs.
+static Sint32 RunStart(const Font* font, int run) { return font->runEdges[2 * run]; }
+static Sint32 RunEnd(const Font* font, int run) { return font->runEdges[2 * run + 1]; }
+
+// Called by LoadFont on the locked font image, and by anyone who needs a raw pixel value.
+// The surface must be locked. The row is the caller's to keep inside the surface; the
+// column is checked here, since a column past the edge would read the next row's pixels
+// without any sign of trouble.
+//
+// Three-byte pixels are read back channel by channel and mapped again, so the value
+// compares equal to what SDL_MapRGB gives for the same colour on that surface; other
+// depths give the stored value as it is.
+Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
+{
+    assert(X>=0);
+    assert(X<Surface->w);
+    int bytes = Surface->format->BytesPerPixel;
+    Uint8* pixel = (Uint8*)Surface->pixels + Y * Surface->pitch + X * bytes;
+    switch (bytes) {
+    case 1:
+        return *pixel;
+    case 2:
+        return *(Uint16*)pixel;
+    case 3: {
+        Uint8 red = pixel[Surface->format->Rshift / 8];
+        Uint8 green = pixel[Surface->format->Gshift / 8];
+        Uint8 blue = pixel[Surface->format->Bshift / 8];
+        return SDL_MapRGB(Surface->format, red, green, blue);
+    }
+    case 4:
+        return *(Uint32*)pixel;
+    default:
+        return 0xFFFFFFFF;
+    }
+}
+
+// Called by start-up for each of the two fonts, with the image IMG_Load gave (or none).
+Font* LoadFont(SDL_Surface* image)
+{
+    if (!image) return NULL;
+    Font* font = new (std::nothrow) Font;
+    if (!font) {
+        SDL_FreeSurface(image);
+        return NULL;
+    }
+    font->surface = image;
+
+    SDL_LockSurface(image);
+    Uint32 marker = SDL_MapRGB(image->format, 255, 0, 255);
+    int runs = 0;
+    int column = 0;
+    while (column < image->w) {
+        if (GetPixel(image, column, 0) != marker) {
+            ++column;
+            continue;
+        }
+        int start = column;
+        while (column < image->w && GetPixel(image, column, 0) == marker) ++column;
+        if (runs < MAX_RUNS) {
+            font->runEdges[2 * runs] = start;
+            font->runEdges[2 * runs + 1] = column;
+            ++runs;
+        }
+    }
+    font->lastEdge = 2 * runs - 1;
+    Uint32 key = GetPixel(image, 0, image->h - 1);
+    SDL_UnlockSurface(image);
+
+    if (runs < 2) {
+        SDL_FreeSurface(image);
+        delete font;
+        return NULL;
+    }
+    SDL_SetColorKey(image, SDL_SRCCOLORKEY, key);
+    return font;
+}
+
+// Called by every screen that writes text, once per line per frame.
+void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
+{
+    if (!text || !font) return;
+    int spaceWidth = RunStart(font, 1) - RunEnd(font, 0);
+    int pen = x;
+    for (const unsigned char* c = (const unsigned char*)text; *c != 0; ++c) {
+        if (pen > dest->w) break;
+        int code = *c;
+        if (code <= 32 || 2 * (code - 33) + 3 > font->lastEdge) {
+            pen += spaceWidth;
+            continue;
+        }
+        int k = code - 33;
+        int cellLeft = (RunStart(font, k) + RunEnd(font, k)) / 2;
+        int cellRight = (RunStart(font, k + 1) + RunEnd(font, k + 1)) / 2;
+        SDL_Rect source;
+        source.x = (Sint16)cellLeft;
+        source.y = 1;
+        source.w = (Uint16)(cellRight - cellLeft);
+        source.h = (Uint16)(font->surface->h - 1);
+        // Single precision, truncated toward zero: an odd run at pen 0 lands at column 0.
+        float runWidth = (float)(RunEnd(font, k) - RunStart(font, k));
+        SDL_Rect destination;
+        destination.x = (Sint16)(int)((float)pen + runWidth * -0.5f);
+        destination.y = (Sint16)y;
+        destination.w = 0;
+        destination.h = 0;
+        SDL_BlitSurface(font->surface, &source, dest, &destination);
+        pen += RunStart(font, k + 1) - RunEnd(font, k);
+    }
+}

@@ -1,0 +1,29 @@
+// Bitmap fonts: one image of glyphs from code 33 on, laid out by magenta marker runs in row 0.
+#ifndef GALLERY_MEDIA_BITMAPFONT_H
+#define GALLERY_MEDIA_BITMAPFONT_H
+
+#include <SDL.h>
+
+struct Font {
+    SDL_Surface* surface;  // the font image, owned, in the format it was loaded in
+    Sint32 runEdges[512];  // start and end column of each marker run, two entries a run
+    Sint32 lastEdge;       // index of the last entry set, 2 * runs - 1
+};
+
+// The text of every screen, and the larger one of the score line and the name entry.
+// Loaded at start-up, never released.
+extern Font* TextFont;
+extern Font* ScoreFont;
+
+// Raw value of the pixel at (X, Y) of a locked surface.
+Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y);
+
+// Measures the marker runs of image and takes ownership of it. Returns no font for no
+// image, and for an image that cannot be a font (fewer than two marker runs, so no space
+// width) or when the record cannot be allocated; the image is then released.
+Font* LoadFont(SDL_Surface* image);
+
+// Writes text with font onto dest, the pen starting at column x, the glyphs' top at row y.
+void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text);
+
+#endif

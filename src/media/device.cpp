@@ -1,0 +1,228 @@
+// The console's controls, screen and menu program, and what stands in for them on a desktop.
+//
+// On the console the game reads joystick 0's 19 buttons as they come. On a desktop an event
+// filter turns the keyboard and a gamepad into those same button numbers before the game
+// sees any event: it drops the original event and pushes the translated joystick button
+// event, which SDL does not run through the filter again.
+#include "media/device.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "shell/screens.h"
+
+#ifdef GALLERY_CONSOLE
+const int SCREEN_DEPTH = 0;
+#else
+const int SCREEN_DEPTH = 16;
+#endif
+
+volatile int CloseRequested = 0;
+
+struct KeyButton {
+    SDLKey key;
+    int button;
+};
+
+// Keys that stand for one button each. The arrow keys are handled apart, so that two of
+// them held together give a diagonal.
+static const KeyButton KeyButtons[] = {
+    {SDLK_KP7, BUTTON_UP_LEFT},   {SDLK_KP8, BUTTON_UP},        {SDLK_KP9, BUTTON_UP_RIGHT},
+    {SDLK_KP4, BUTTON_LEFT},      {SDLK_KP6, BUTTON_RIGHT},     {SDLK_KP1, BUTTON_DOWN_LEFT},
+    {SDLK_KP2, BUTTON_DOWN},      {SDLK_KP3, BUTTON_DOWN_RIGHT}, {SDLK_KP5, BUTTON_CLICK},
+    {SDLK_RETURN, BUTTON_START},  {SDLK_KP_ENTER, BUTTON_START}, {SDLK_TAB, BUTTON_SELECT},
+    {SDLK_a, BUTTON_A},           {SDLK_ESCAPE, BUTTON_A},      {SDLK_b, BUTTON_B},
+    {SDLK_BACKSPACE, BUTTON_B},   {SDLK_x, BUTTON_X},           {SDLK_SPACE, BUTTON_X},
+    {SDLK_y, BUTTON_Y},           {SDLK_l, BUTTON_L},           {SDLK_r, BUTTON_R},
+    {SDLK_PLUS, BUTTON_VOL_UP},   {SDLK_EQUALS, BUTTON_VOL_UP}, {SDLK_KP_PLUS, BUTTON_VOL_UP},
+    {SDLK_MINUS, BUTTON_VOL_DOWN}, {SDLK_KP_MINUS, BUTTON_VOL_DOWN},
+};
+
+// A gamepad in the common layout: A, B, X, Y, the shoulders, Back, Start, guide, stick clicks.
+static const int PadButtons[] = {
+    BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_L, BUTTON_R, BUTTON_SELECT, BUTTON_START,
+    -1, BUTTON_CLICK,
+};
+
+// Stick axes within this distance of the middle count as centred.
+static const int PAD_DEAD_ZONE = 16000;
+
+// The direction button for a vertical (-1 up, 1 down) and horizontal (-1 left, 1 right) push.
+static int DirectionButton(int vertical, int horizontal)
+{
+    static const int directions[3][3] = {
+        {BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
+        {BUTTON_LEFT, -1, BUTTON_RIGHT},
+        {BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT},
+    };
+    return directions[vertical + 1][horizontal + 1];
+}
+
+int ButtonForKey(SDLKey key)
+{
+    for (const KeyButton& entry : KeyButtons)
+        if (entry.key == key) return entry.button;
+    return -1;
+}
+
+int ButtonForPadButton(int padButton)
+{
+    int count = (int)(sizeof PadButtons / sizeof PadButtons[0]);
+    if (padButton < 0 || padButton >= count) return -1;
+    return PadButtons[padButton];
+}
+
+int ButtonForHat(Uint8 hat)
+{
+    int vertical = (hat & SDL_HAT_UP) ? -1 : (hat & SDL_HAT_DOWN) ? 1 : 0;
+    int horizontal = (hat & SDL_HAT_LEFT) ? -1 : (hat & SDL_HAT_RIGHT) ? 1 : 0;
+    return DirectionButton(vertical, horizontal);
+}
+
+#ifndef GALLERY_CONSOLE
+
+// Set while the filter pushes, so that an SDL that filters pushed events lets ours through.
+static bool Pushing = false;
+
+// The direction each stick-like source holds now, -1 for none.
+static int ArrowDirection = -1;
+static int HatDirection = -1;
+static int AxisDirection = -1;
+static int HeldArrows = 0;  // bits: 1 up, 2 left, 4 down, 8 right
+static Sint16 AxisX = 0;
+static Sint16 AxisY = 0;
+
+static void PushButtonEvent(int button, bool down)
+{
+    SDL_Event event;
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = (Uint8)button;
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Pushing = true;
+    SDL_PushEvent(&event);
+    Pushing = false;
+}
+
+// A stick moving from one direction to another releases the old button and presses the new.
+static void MoveStick(int& held, int next)
+{
+    if (next == held) return;
+    if (held >= 0) PushButtonEvent(held, false);
+    if (next >= 0) PushButtonEvent(next, true);
+    held = next;
+}
+
+static int ArrowBit(SDLKey key)
+{
+    switch (key) {
+    case SDLK_UP: return 1;
+    case SDLK_LEFT: return 2;
+    case SDLK_DOWN: return 4;
+    case SDLK_RIGHT: return 8;
+    default: return 0;
+    }
+}
+
+static void TranslateKey(const SDL_KeyboardEvent& key)
+{
+    bool down = key.type == SDL_KEYDOWN;
+    int bit = ArrowBit(key.keysym.sym);
+    if (bit) {
+        HeldArrows = down ? (HeldArrows | bit) : (HeldArrows & ~bit);
+        int vertical = (HeldArrows & 1) && !(HeldArrows & 4) ? -1 : (HeldArrows & 4) && !(HeldArrows & 1) ? 1 : 0;
+        int horizontal = (HeldArrows & 2) && !(HeldArrows & 8) ? -1 : (HeldArrows & 8) && !(HeldArrows & 2) ? 1 : 0;
+        MoveStick(ArrowDirection, DirectionButton(vertical, horizontal));
+        return;
+    }
+    int button = ButtonForKey(key.keysym.sym);
+    if (button >= 0) PushButtonEvent(button, down);
+}
+
+static int AxisSign(Sint16 value)
+{
+    return value < -PAD_DEAD_ZONE ? -1 : value > PAD_DEAD_ZONE ? 1 : 0;
+}
+
+// Runs inside SDL's event pump for every event SDL itself produces: it must not shut SDL
+// down, only note a close request for the main loop.
+static int TranslateEvent(const SDL_Event* event)
+{
+    if (Pushing) return 1;
+    switch (event->type) {
+    case SDL_QUIT:
+        CloseRequested = 1;
+        return 1;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TranslateKey(event->key);
+        return 0;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+        int button = ButtonForPadButton(event->jbutton.button);
+        if (button >= 0) PushButtonEvent(button, event->type == SDL_JOYBUTTONDOWN);
+        return 0;
+    }
+    case SDL_JOYHATMOTION:
+        if (event->jhat.hat == 0) MoveStick(HatDirection, ButtonForHat(event->jhat.value));
+        return 0;
+    case SDL_JOYAXISMOTION:
+        if (event->jaxis.axis == 0) AxisX = event->jaxis.value;
+        if (event->jaxis.axis == 1) AxisY = event->jaxis.value;
+        if (event->jaxis.axis <= 1) MoveStick(AxisDirection, DirectionButton(AxisSign(AxisY), AxisSign(AxisX)));
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void CheckDisplay()
+{
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((driver && *driver) || (display && *display) || (wayland && *wayland)) return;
+    fprintf(stderr, "No display found: start the game from a desktop session "
+                    "(DISPLAY is not set).\n");
+    exit(EXIT_FAILURE);
+}
+
+void InstallControls()
+{
+    SDL_SetEventFilter(TranslateEvent);
+}
+
+void EndOnCloseRequest()
+{
+    if (!CloseRequested) return;
+    SDL_Quit();
+    exit(EXIT_SUCCESS);
+}
+
+void ExitToMenu()
+{
+    SDL_Quit();
+    fflush(stdout);
+    fflush(stderr);
+    // Before the title is reached, the only way here is a start-up failure.
+    exit(GameState == 0 ? EXIT_FAILURE : EXIT_SUCCESS);
+}
+
+#else
+
+void CheckDisplay() {}
+void InstallControls() {}
+void EndOnCloseRequest() {}
+
+void ExitToMenu()
+{
+    SDL_Quit();
+    if (chdir(GALLERY_MENU_DIR) != 0) {
+        // The menu still gets its chance to start from wherever the game was.
+    }
+    execl(GALLERY_MENU_PATH, GALLERY_MENU_PATH, (char*)NULL);
+}
+
+#endif

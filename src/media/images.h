@@ -1,0 +1,31 @@
+// Picture loading with the transparent colour, and the backdrop behind every menu screen.
+#ifndef GALLERY_MEDIA_IMAGES_H
+#define GALLERY_MEDIA_IMAGES_H
+
+#include <SDL.h>
+
+// The transparent colour: magenta, mapped into each image's own format when keyed.
+extern const SDL_Color ColourKey;
+
+// The full-screen picture behind the current screen, in the Screen's format, no colour key.
+// Empty during play. Whoever replaces it releases the surface it held.
+extern SDL_Surface* Backdrop;
+
+// The one loading procedure of all sprites: IMG_Load, the palette onto the Screen, the
+// colour key if keyed, and display-format conversion if converted.
+SDL_Surface* LoadImage(const char* path, bool keyed, bool converted);
+
+// Loads a full-screen picture into Backdrop, converted to the Screen's format. Overwrites
+// the handle without releasing what it held: the caller does that first.
+void LoadBackdrop(const char* path);
+
+// Releases the held backdrop, if any, then loads path as the new one. Used by every
+// handler that changes the picture behind a screen.
+void SwitchBackdrop(const char* path);
+
+// Called by start-up after InitSystem, before the splash: every picture the game will ever
+// load must open and decode. For each that does not, one line on standard error naming the
+// file and the reason; then the fatal start-up path.
+void CheckPictures();
+
+#endif

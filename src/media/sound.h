@@ -1,0 +1,21 @@
+// The music, the two effects and the effect volume.
+#ifndef GALLERY_MEDIA_SOUND_H
+#define GALLERY_MEDIA_SOUND_H
+
+#include <SDL_mixer.h>
+
+// Loaded once at start-up and never released; empty when a file failed to load.
+extern Mix_Music* Music;
+extern Mix_Chunk* PopSound;
+extern Mix_Chunk* MissSound;
+
+// Effect volume, 0 to 120 in steps of 10; every channel gets it at the start of each pass.
+extern int Volume;
+
+// Plays chunk once on the first free channel; an empty chunk or no free channel plays nothing.
+void PlaySound(Mix_Chunk* chunk);
+
+// direction 1 raises Volume by 10 up to 120, 0 lowers it by 10 down to 0; others do nothing.
+void StepVolume(int direction);
+
+#endif

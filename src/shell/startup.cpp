@@ -1,0 +1,92 @@
+// Start-up and the main-loop pass.
+#include "shell/startup.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include "gallery/targets.h"
+#include "media/BitmapFont.h"
+#include "media/device.h"
+#include "media/images.h"
+#include "media/sound.h"
+#include "media/static_animation.h"
+#include "scores/score_file.h"
+#include "shell/input.h"
+#include "shell/screens.h"
+
+SDL_Surface* Screen = NULL;
+
+// Without SDL, a screen or a font the game cannot run: when even the menu program cannot
+// take over, the process ends here rather than drawing with what is not there.
+static void FailStartUp()
+{
+    ExitToMenu();
+    exit(EXIT_FAILURE);
+}
+
+// Called once by StartUp, after the score table has been read.
+void InitSystem()
+{
+    CheckDisplay();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) FailStartUp();
+    atexit(SDL_Quit);
+    Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!Screen) FailStartUp();
+    SDL_JoystickOpen(0);
+    InstallControls();
+    SDL_ShowCursor(SDL_DISABLE);
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) < 0) {
+        fprintf(stderr, "Unable to initialize audio: %s\n", SDL_GetError());
+        ExitToMenu();
+    }
+    Score = 0;
+    Music = Mix_LoadMUS("media/audio/pik.mod");
+    PopSound = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/pop.wav", "rb"), 1);
+    MissSound = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/miss.wav", "rb"), 1);
+    TextFont = LoadFont(IMG_Load("media/Ftext.png"));
+    ScoreFont = LoadFont(IMG_Load("media/Fscore.png"));
+    if (!ScoreFont) {
+        fputs("An error occured while loading the font.", stderr);
+        FailStartUp();
+    }
+    // Every screen writes with the text font; the game treats its loss like the score font's.
+    if (!TextFont) {
+        fputs("An error occured while loading the font.", stderr);
+        FailStartUp();
+    }
+    Mix_PlayMusic(Music, -1);
+}
+
+// Called by main before the first pass.
+void StartUp()
+{
+    fputs("\n App started \n", stdout);
+    fflush(stdout);
+    srand(time(NULL));
+    LoadHighScores();
+    InitSystem();
+    CheckPictures();
+    LoadBackdrop("media/splash.png");
+    SDL_BlitSurface(Backdrop, NULL, Screen, NULL);
+    SDL_Flip(Screen);
+    SDL_Delay(2500);
+    SetGameState(STATE_TITLE);
+    LoadStaticAnimation();
+    SwitchBackdrop("media/title_320.png");
+    DrawScreen();
+    SDL_Delay(250);
+}
+
+// Called by main, again and again for the rest of the run.
+void MainLoopPass()
+{
+    Mix_Volume(-1, Volume);
+    HandleEvents();
+    EndOnCloseRequest();
+    UpdateGallery();
+    DrawScreen();
+    SDL_Delay(6);
+}

@@ -1,0 +1,48 @@
+// Link-time stand-ins for SDL_Delay and rand in the test build: the game's code calls the
+// real names, and these answer in its place so tests need not sit through the waits and
+// can choose what the generator gives.
+#include "support/test_support.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <stdlib.h>
+
+#include <deque>
+
+std::vector<Uint32> RecordedDelays;
+bool SkipDelays = true;
+long RandCalls = 0;
+
+static pthread_t MainThread = pthread_self();
+static std::deque<int> ScriptedRand;
+
+extern "C" void SDL_Delay(Uint32 ms) {
+    // SDL's own threads (the audio thread paces itself with it) get the real wait.
+    bool onMain = pthread_equal(pthread_self(), MainThread);
+    if (onMain) {
+        RecordedDelays.push_back(ms);
+        if (SkipDelays) return;
+    }
+    typedef void (*DelayFunction)(Uint32);
+    static DelayFunction realDelay = (DelayFunction)dlsym(RTLD_NEXT, "SDL_Delay");
+    realDelay(ms);
+}
+
+// The C library's rand is random() over the state that srand seeds.
+extern "C" int rand(void) noexcept {
+    ++RandCalls;
+    if (!ScriptedRand.empty()) {
+        int value = ScriptedRand.front();
+        ScriptedRand.pop_front();
+        return value;
+    }
+    return (int)random();
+}
+
+void ScriptRand(std::initializer_list<int> values) {
+    ScriptedRand.insert(ScriptedRand.end(), values.begin(), values.end());
+}
+
+void ScriptRandRepeat(int value, int times) {
+    for (int i = 0; i < times; ++i) ScriptedRand.push_back(value);
+}
