@@ -1,0 +1,25 @@
+// make_media <folder>: writes every picture, font, tune and sound effect of the game into
+// <folder> (and <folder>/audio). The output depends on nothing but this code.
+#include "media.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    std::string dir = argv[1];
+    for (const std::string& d : {dir, dir + "/audio"})
+        if (mkdir(d.c_str(), 0755) != 0 && errno != EEXIST) {
+            std::perror(d.c_str());
+            return 1;
+        }
+    bool ok = MakeFonts(dir);
+    ok = MakePictures(dir) && ok;
+    ok = MakeAudio(dir) && ok;
+    return ok ? 0 : 1;
+}
