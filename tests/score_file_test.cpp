@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -217,7 +218,7 @@ TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreOverALeftoverTemporaryFile) {
 
 // Every table that play can make, from an empty table and from one read from a file with
 // negative scores: names of the alphabet's characters, two or three long (two when X is
-// pressed twice in one pass), the blank in first or last place; scores of a whole game's range.
+// pressed twice in one pass), the blank in first or last place; scores from -60 to 60, ties too.
 // Read back, names lose blanks at their ends, and two empty slots at the bottom pair their
 // lone zeros into a name "0" with score 0, as the file format has it.
 TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
@@ -230,16 +231,15 @@ TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
         names.push_back(name.substr(0, 2));
     }
     const Table starts[] = {INITIAL, {{"NEG", -10}, {"NEG", -20}, {"NEG", -60}}};
-    int saves = 0;
     for (const Table& start : starts) {
         SetTable(start);
         for (size_t game = 0; game < names.size(); ++game) {
-            Score = (int)((game * 37) % 121) - 60;
+            // Every game reaches the table: a tie with the last entry, or a little above it.
+            Score = std::min(60, (int)HighScoreTable.scores[2] + (int)(game % 4) * 3);
             NameText = names[game];
-            if (!IsHighScore()) continue;
+            ASSERT_TRUE(IsHighScore());
             AddHighScore();
             SaveHighScores();
-            ++saves;
 
             Table expected;
             for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
@@ -260,7 +260,6 @@ TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
             SetTable(held);
         }
     }
-    EXPECT_GT(saves, 40);
 }
 
 namespace {
