@@ -11,6 +11,7 @@
 
 std::vector<Uint32> RecordedDelays;
 bool SkipDelays = true;
+void (*DelayObserver)(Uint32 ms) = nullptr;
 long RandCalls = 0;
 
 static pthread_t MainThread = pthread_self();
@@ -21,6 +22,7 @@ extern "C" void SDL_Delay(Uint32 ms) {
     bool onMain = pthread_equal(pthread_self(), MainThread);
     if (onMain) {
         RecordedDelays.push_back(ms);
+        if (DelayObserver) DelayObserver(ms);
         if (SkipDelays) return;
     }
     typedef void (*DelayFunction)(Uint32);

@@ -12,6 +12,9 @@
 // unless SkipDelays is false.
 extern std::vector<Uint32> RecordedDelays;
 extern bool SkipDelays;
+// Called on each main-thread wait, before it is answered: a test can look at the game's state
+// at the moment the game stands still.
+extern void (*DelayObserver)(Uint32 ms);
 
 // rand() answers these values first, in order, then goes on with the C library's sequence.
 void ScriptRand(std::initializer_list<int> values);
