@@ -25,7 +25,7 @@ int8_t Clip8(double v) { return (int8_t)std::clamp((int)std::lround(v), -127, 12
 // Calliope whistle: a few soft harmonics, a breathy attack, then a looped steady tone.
 // One cycle is 16 bytes, so note C-2 sounds about C5.
 Sample Calliope() {
-    Sample s{"calliope", {}, 40};
+    Sample s{"calliope", {}, 46};
     const int cycle = 16, attack = cycle * 12, loop = cycle * 16;
     Prng rng(3);
     for (int i = 0; i < attack + loop; ++i) {
@@ -33,7 +33,7 @@ Sample Calliope() {
         double v = std::sin(ph) + 0.35 * std::sin(2 * ph) + 0.22 * std::sin(3 * ph) + 0.08 * std::sin(4 * ph);
         double env = i < attack ? 0.5 + 0.5 * i / attack : 1.0;
         double breath = i < attack ? (rng.Unit() - 0.5) * 0.3 * (1.0 - (double)i / attack) : 0.0;
-        s.data.push_back(Clip8(70 * (env * v + breath)));
+        s.data.push_back(Clip8(80 * (env * v + breath)));
     }
     s.loopStart = attack;
     s.loopLength = loop;
@@ -43,14 +43,14 @@ Sample Calliope() {
 // Oompah tuba: brassy harmonics with a quick swell and a slow fade. One cycle is 64
 // bytes, so C-1 sounds C2.
 Sample Tuba() {
-    Sample s{"tuba", {}, 50};
+    Sample s{"tuba", {}, 60};
     const int cycle = 64, n = 3200;
     for (int i = 0; i < n; ++i) {
         double ph = 2 * Pi * (i % cycle) / cycle;
         double v = 0;
         for (int k = 1; k <= 6; ++k) v += std::sin(k * ph) / std::pow(k, 1.4);
         double env = std::min(1.0, i / 120.0) * std::exp(-(double)i / 1400.0);
-        s.data.push_back(Clip8(62 * v * env));
+        s.data.push_back(Clip8(80 * v * env));
     }
     return s;
 }
@@ -74,7 +74,7 @@ Sample Chord(const char* name, int third) {
 
 // Played at C-2 (8287 Hz): a falling sine thump.
 Sample Kick() {
-    Sample s{"kick", {}, 52};
+    Sample s{"kick", {}, 62};
     double ph = 0;
     for (int i = 0; i < 1700; ++i) {
         double t = i / 8287.0;
@@ -99,7 +99,7 @@ Sample Snare() {
 }
 
 Sample Hat() {
-    Sample s{"hat", {}, 18};
+    Sample s{"hat", {}, 20};
     Prng rng(9);
     double last = 0;
     for (int i = 0; i < 900; ++i) {
@@ -236,7 +236,10 @@ std::vector<Pattern> Tune() {
     std::vector<Pattern> out = {Compose(a1, true), Compose(a2, true), Compose(b1, true),
                                 Compose(b2, true), Compose(trio, true), Compose(a3, true)};
     // Speed 6 at 125 BPM: a row is 0.12 s, a 2/4 bar 0.96 s.
-    out[0][0][Pah].effect = 0xF, out[0][0][Pah].param = 6;
+    out[0][1][Pah].effect = 0xF, out[0][1][Pah].param = 6;
+    // Soften the hard left/right split of the four channels (8xx sets a channel's pan).
+    const int pans[4] = {0x50, 0xB0, 0xA0, 0x60};
+    for (int ch = 0; ch < 4; ++ch) out[0][0][ch].effect = 8, out[0][0][ch].param = pans[ch];
     return out;
 }
 
@@ -248,6 +251,10 @@ void PutBe16(std::vector<uint8_t>& v, int x) {
 std::vector<uint8_t> Module() {
     std::vector<Sample> samples = {Calliope(), Tuba(), Chord("major", 4), Chord("minor", 3), Kick(), Snare(), Hat()};
     for (auto& s : samples) {
+        // Every sample peaks near full scale; the instrument volumes set the balance.
+        int peak = 1;
+        for (int8_t v : s.data) peak = std::max(peak, std::abs((int)v));
+        for (int8_t& v : s.data) v = Clip8(v * 118.0 / peak);
         if (s.data.size() % 2) s.data.push_back(0);
         if (!s.loopLength) s.data[0] = s.data[1] = 0;  // one-shots start silent by convention
     }
@@ -345,16 +352,17 @@ std::vector<double> Pop() {
 std::vector<double> Miss() {
     std::vector<double> out;
     Prng rng(33);
-    double ph = 0, lp = 0;
+    double ph = 0, lp = 0, dull = 0;
     const int n = Rate * 30 / 100;
     for (int i = 0; i < n; ++i) {
         double t = (double)i / Rate;
         double f = 115 - 45 * t / 0.3;
         ph += f / Rate;
         double saw = 2 * (ph - std::floor(ph)) - 1;
+        dull += 0.2 * (saw - dull);  // take the edge off the buzz
         lp += 0.08 * ((rng.Unit() * 2 - 1) - lp);  // rumble: low-passed noise
         double env = std::min(1.0, t * 400) * std::exp(-t * 11);
-        out.push_back(env * (0.35 * saw + 1.6 * lp * std::exp(-t * 20)));
+        out.push_back(env * (0.7 * dull + 1.6 * lp * std::exp(-t * 20)));
     }
     // Fade the tail so the effect ends without a click.
     for (int i = 0; i < 400; ++i) out[out.size() - 1 - i] *= i / 400.0;

@@ -431,7 +431,7 @@ Canvas Title() {
     struct Line {
         const char* button;
         const char* action;
-    } lines[] = {{"START", "play"}, {"Y", "instructions"}, {"B", "high scores"}, {"SELECT", "quit"}};
+    } lines[] = {{"START", "play"}, {"Y", "instructions"}, {"B", "high scores"}, {"SELECT", "credits, quit"}};
     TextStyle key = Plain(1, {255, 240, 120}, {255, 180, 40});
     TextStyle act = Plain(1, White, {220, 230, 255});
     for (int i = 0; i < 4; ++i) {
