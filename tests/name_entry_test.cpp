@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,6 +112,7 @@ TEST(NameEntry, KeySequencesSpellEnterAndLeave) {
             EXPECT_EQ("<none>", ReadFile("scores.dat"));
         }
         ASSERT_EQ(0, chdir(home));
+        std::filesystem::remove_all(dir);
     }
     free(home);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,6 +79,9 @@ public:
     ~InTempDir() {
         EXPECT_EQ(0, chdir(home));
         free(home);
+        chmod(dir.c_str(), 0755);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     char* home;
     std::string dir;
