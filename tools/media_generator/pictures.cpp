@@ -443,8 +443,8 @@ Canvas Title() {
         DrawText(c, lines[i].action, 150, y + 1, act);
     }
     // Penguins either side of the TV stand.
-    c.Paste(Penguin(), 30, 170);
-    c.Paste(Penguin(), 240, 170);
+    c.Paste(Penguin(), 30, 186);
+    c.Paste(Penguin(), 240, 186);
     return c;
 }
 
