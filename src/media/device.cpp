@@ -189,6 +189,11 @@ void CheckDisplay()
     exit(EXIT_FAILURE);
 }
 
+void NameWindow()
+{
+    SDL_WM_SetCaption("Penga Shooting Gallery", "Penga");
+}
+
 void InstallControls()
 {
     SDL_SetEventFilter(TranslateEvent);
@@ -213,6 +218,7 @@ void ExitToMenu()
 #else
 
 void CheckDisplay() {}
+void NameWindow() {}
 void InstallControls() {}
 void EndOnCloseRequest() {}
 

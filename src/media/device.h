@@ -36,6 +36,9 @@ extern const int SCREEN_DEPTH;
 // driver chosen, says so and ends the process, rather than letting SDL draw in the terminal.
 void CheckDisplay();
 
+// Called by InitSystem once the screen is open: on a desktop, names the window.
+void NameWindow();
+
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.
 // On the console, does nothing: the joystick's events reach the game untouched.

@@ -35,6 +35,7 @@ void InitSystem()
     atexit(SDL_Quit);
     Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!Screen) FailStartUp();
+    NameWindow();
     SDL_JoystickOpen(0);
     InstallControls();
     SDL_ShowCursor(SDL_DISABLE);
