@@ -466,7 +466,7 @@ Canvas Intro() {
 Canvas Instructions() {
     Canvas c = Backdrop(0.55);
     // The calm board every text screen writes on.
-    Panel(c, 36, 16, 248, 154, {34, 40, 96}, {20, 22, 64});
+    Panel(c, 28, 14, 264, 158, {34, 40, 96}, {20, 22, 64});
     return c;
 }
 
