@@ -189,7 +189,7 @@ Pattern Compose(const std::vector<Bar>& bars, bool fill) {
         bool last = fill && b + 1 == bars.size();
         Note(p, r0, Drums, SKick, 12);
         Note(p, r0 + 2, Drums, SSnare, 24);
-        Note(p, r0 + 4, last ? Drums : Drums, last ? SSnare : SKick, last ? 24 : 12);
+        Note(p, r0 + 4, Drums, last ? SSnare : SKick, last ? 24 : 12);
         if (last) {
             Note(p, r0 + 5, Drums, SSnare, 24, 20);
             Note(p, r0 + 7, Drums, SSnare, 24, 36);

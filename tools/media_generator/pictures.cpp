@@ -107,7 +107,8 @@ void Pole(Canvas& c, int x, int y, int w, int h) {
         }
 }
 
-// The penguin cut-out on its stick; (x, y) is the sprite's top-left, 50x50 at scale 1.
+// The 50x50 penguin cut-out on its stick; head and chest fill the top 29 rows, which is all
+// that shows over the waves at the top of a rise.
 Canvas Penguin() {
     Canvas p(50, 50, Key);
     const Rgb body{28, 32, 58}, belly{250, 250, 244}, beak{255, 150, 20};
