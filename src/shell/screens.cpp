@@ -20,9 +20,9 @@ int GameState = 0;
 
 // The acknowledgements under "Thanks to the following..".
 static const char* const CreditLines[4] = {
-    "Game, pictures and tune: the studio",
-    "SDL, SDL_image and SDL_mixer",
-    "libmikmod for the music",
+    "Made by Tiny Top Studio",
+    "SDL, SDL_image, SDL_mixer",
+    "libmikmod, for the music",
     "And you, for playing!",
 };
 
