@@ -9,10 +9,12 @@
 //   table is never written past its end;
 // - fewer than two runs: there is no space width, so the image is not a font and LoadFont
 //   returns none (start-up then takes its fatal path with its message);
-// - no memory for the record: LoadFont returns none in the same way.
+// - no memory for the record: LoadFont returns none in the same way;
+// - an image without pixels (zero width or height) has no marker row: not a font either.
 
 #include "media/BitmapFont.h"
 
+#undef NDEBUG  // GetPixel's column checks stay in release builds too
 #include <assert.h>
 #include <new>
 
@@ -26,10 +28,8 @@ static Sint32 RunStart(const Font* font, int run) { return font->runEdges[2 * ru
 static Sint32 RunEnd(const Font* font, int run) { return font->runEdges[2 * run + 1]; }
 
 // Called by LoadFont on the locked font image, and by anyone who needs a raw pixel value.
-// The surface must be locked. The row is the caller's to keep inside the surface; the
-// column is checked here, since a column past the edge would read the next row's pixels
-// without any sign of trouble.
-//
+// The surface must be locked. The row is the caller's to keep inside; the column is checked
+// here, since one past the edge would quietly read the next row's pixels.
 // Three-byte pixels are read back channel by channel and mapped again, so the value
 // compares equal to what SDL_MapRGB gives for the same colour on that surface; other
 // depths give the stored value as it is.
@@ -61,6 +61,10 @@ Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
 Font* LoadFont(SDL_Surface* image)
 {
     if (!image) return NULL;
+    if (image->w < 1 || image->h < 1) {
+        SDL_FreeSurface(image);
+        return NULL;
+    }
     Font* font = new (std::nothrow) Font;
     if (!font) {
         SDL_FreeSurface(image);
