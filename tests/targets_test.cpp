@@ -133,6 +133,9 @@ TEST(Targets, ARaiseWhileRisingOrSinkingDropsToTheRestRowAndTurnsAtTheNextUpdate
         EXPECT_EQ(target.y, target.homeY);
         EXPECT_EQ(target.active, 1);
         EXPECT_EQ(target.step, c.stepBefore);
+        // The burst goes to the rest row, not to the height the target was raised from.
+        EXPECT_EQ(BurstX, target.homeX + 25);
+        EXPECT_EQ(BurstY, target.homeY - 10);
 
         long randBefore = RandCalls;
         ScriptRand({c.next - 1});
