@@ -81,7 +81,20 @@ static std::vector<int> Edges(const Font* font) {
 class FontTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(0, SDL_Init(0)); }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override {
+        for (Font* font : fonts) {
+            SDL_FreeSurface(font->surface);
+            delete font;
+        }
+        SDL_Quit();
+    }
+    // LoadFont, with the font released after the test (the game never releases its own).
+    Font* Load(SDL_Surface* image) {
+        Font* font = LoadFont(image);
+        if (font) fonts.push_back(font);
+        return font;
+    }
+    std::vector<Font*> fonts;
 };
 
 // Runs [1,4) [6,7) [11,15) [18,20): the last one reaches the right edge. Glyph 0 ('!') is
@@ -97,7 +110,7 @@ TEST_F(FontTest, MeasuresRunsKeysTheBottomLeftColourAndDrawsInEveryPixelFormat) 
     for (const Format& f : formats) {
         SCOPED_TRACE(f.name);
         SDL_Surface* image = MakeFontImage({1, 3, 2, 1, 4, 4, 3, 2}, f);
-        Font* font = LoadFont(image);
+        Font* font = Load(image);
         ASSERT_TRUE(font);
         EXPECT_EQ((std::vector<int>{1, 4, 6, 7, 11, 15, 18, 20}), Edges(font));
         EXPECT_EQ(7, font->lastEdge);
@@ -128,7 +141,7 @@ TEST_F(FontTest, GlyphStartsAtThePenOrOneRightWhenTheHalfRunTruncatesTowardZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("run " + std::to_string(c.runWidth) + ", pen " + std::to_string(c.pen));
-        Font* font = LoadFont(MakeFontImage({0, c.runWidth, 2, 1}));
+        Font* font = Load(MakeFontImage({0, c.runWidth, 2, 1}));
         ASSERT_TRUE(font);
         SDL_Surface* dest = NewDest();
         DrawText(dest, font, c.pen, 0, "!");
@@ -158,7 +171,7 @@ TEST_F(FontTest, BlanksControlCodesAndCodesWithoutAGlyphAdvanceBySpaceWidth) {
         {"empty", "", {}},
         {"no text", NULL, {}},
     };
-    Font* font = LoadFont(MakeFontImage({0, 1, 3, 1, 1, 1}));
+    Font* font = Load(MakeFontImage({0, 1, 3, 1, 1, 1}));
     ASSERT_TRUE(font);
     ASSERT_EQ(5, font->lastEdge);
     for (const Case& c : cases) {
@@ -187,7 +200,7 @@ TEST_F(FontTest, StopsBeforeACharacterMetWithThePenPastTheRightEdge) {
     };
     SDL_Surface* image = MakeFontImage({0, 1, 2, 9, 2, 1});
     Put(image, 8, 1, Tail);
-    Font* font = LoadFont(image);
+    Font* font = Load(image);
     ASSERT_TRUE(font);
     for (const Case& c : cases) {
         SCOPED_TRACE("pen " + std::to_string(c.x + 2 * c.blanks));
@@ -201,10 +214,10 @@ TEST_F(FontTest, StopsBeforeACharacterMetWithThePenPastTheRightEdge) {
 }
 
 TEST_F(FontTest, AnImageWithFewerThanTwoRunsIsNoFont) {
-    EXPECT_EQ(NULL, LoadFont(NULL));
-    EXPECT_EQ(NULL, LoadFont(MakeFontImage({6}))) << "no run";
-    EXPECT_EQ(NULL, LoadFont(MakeFontImage({1, 3, 2}))) << "one run";
-    Font* two = LoadFont(MakeFontImage({0, 1, 2, 1}));
+    EXPECT_EQ(NULL, Load(NULL));
+    EXPECT_EQ(NULL, Load(MakeFontImage({6}))) << "no run";
+    EXPECT_EQ(NULL, Load(MakeFontImage({1, 3, 2}))) << "one run";
+    Font* two = Load(MakeFontImage({0, 1, 2, 1}));
     ASSERT_TRUE(two) << "two runs: one glyph and a space width";
     EXPECT_EQ(3, two->lastEdge);
 }
@@ -216,7 +229,7 @@ TEST_F(FontTest, KeepsTheFirst256RunsOfAnImageWithMore) {
         layout.push_back(1);
         layout.push_back(1);
     }
-    Font* font = LoadFont(MakeFontImage(layout));
+    Font* font = Load(MakeFontImage(layout));
     ASSERT_TRUE(font);
     EXPECT_EQ(511, font->lastEdge);
     EXPECT_EQ(510, font->runEdges[510]);

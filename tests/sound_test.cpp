@@ -72,4 +72,6 @@ TEST_F(MixerTest, EffectsTakeTheFirstFreeChannels) {
     EXPECT_EQ(8, Mix_Playing(-1));
     SDL_UnlockAudio();
     Mix_HaltChannel(-1);
+    Mix_FreeChunk(pop);
+    Mix_FreeChunk(miss);
 }

@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <map>
 
 #include "media/images.h"
 
@@ -67,20 +66,22 @@ std::string FirstDifference(SDL_Surface* a, SDL_Surface* b, SDL_Rect skip) {
 
 std::string PictureOn(SDL_Surface* surface) {
     if (!surface) return "none";
-    static std::map<std::string, SDL_Surface*> pictures;
-    if (pictures.empty()) {
-        for (const char* name : {"title", "intro", "instructions", "splash"}) {
-            std::string path = std::string("media/") + name + (strcmp(name, "splash") ? "_320.png" : ".png");
+    // Loaded once; plain pointers so that they stay reachable to the end of the process.
+    static const char* const names[4] = {"title", "intro", "instructions", "splash"};
+    static SDL_Surface* pictures[4];
+    if (!pictures[0]) {
+        for (int i = 0; i < 4; ++i) {
+            std::string path = std::string("media/") + names[i] + (i < 3 ? "_320.png" : ".png");
             SDL_Surface* held = Backdrop;
             LoadBackdrop(path.c_str());
-            pictures[name] = Backdrop;
+            pictures[i] = Backdrop;
             Backdrop = held;
         }
     }
     std::string best = "other";
     long bestSame = 0;
-    for (auto& picture : pictures) {
-        SDL_Surface* p = picture.second;
+    for (int i = 0; i < 4; ++i) {
+        SDL_Surface* p = pictures[i];
         if (!p || p->w != surface->w || p->h != surface->h ||
             p->format->BytesPerPixel != surface->format->BytesPerPixel)
             continue;
@@ -95,7 +96,7 @@ std::string PictureOn(SDL_Surface* surface) {
         SDL_UnlockSurface(surface);
         if (same > bestSame) {
             bestSame = same;
-            best = picture.first;
+            best = names[i];
         }
     }
     if (getenv("SCREENS_DEBUG")) fprintf(stderr, "best %s %ld\n", best.c_str(), bestSame);
