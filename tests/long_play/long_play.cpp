@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
     std::string folder = MakePlayFolder();
     if (chdir(folder.c_str()) != 0) return 1;
     StartUp();
+    // The game's own draws from the same seed (start-up seeded them from the clock), so that
+    // a failing run can be played again.
+    srand(seed);
 
     Bot bot(seed);
     Tally tally;
@@ -139,6 +142,8 @@ int main(int argc, char** argv) {
     while (tally.games < games) {
         bool started = bot.PlayPass();
         MainLoopPass();
+        // The test hooks note every wait; the list would grow with the run and blur the figure.
+        RecordedDelays.clear();
         ++tally.passes;
         ++passesThisGame;
         if (started && GameState != STATE_TITLE) inGame = true;
