@@ -103,6 +103,15 @@ void CountGameEnd(Tally& tally, bool sawShotsOut, bool sawHighScores) {
     if (sawHighScores) ++tally.named;
 }
 
+// In a sanitizer build: empties AddressSanitizer's hold-back of freed blocks (kept to catch
+// late uses) and hands free memory back, so that the figure is the game's own memory.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
+long GameResidentKilobytes() {
+    if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
+    return ResidentKilobytes();
+}
+
 // Kept outside any frame of main, so that nothing but this pointer could have held it.
 void* volatile PlantedLeak = nullptr;
 
@@ -154,8 +163,8 @@ int main(int argc, char** argv) {
             CountGameEnd(tally, sawShotsOut, sawHighScores);
             inGame = sawShotsOut = sawHighScores = false;
             passesThisGame = 0;
-            if (tally.games == 10) rssAtTen = ResidentKilobytes();
-            if (tally.games == games) rssAtEnd = ResidentKilobytes();
+            if (tally.games == 10) rssAtTen = GameResidentKilobytes();
+            if (tally.games == games) rssAtEnd = GameResidentKilobytes();
         }
         if (passesThisGame > 20000) {
             fprintf(stderr, "game %d never came back to the title (state %d)\n", tally.games + 1, GameState);
