@@ -180,7 +180,9 @@ TEST_F(FontTest, BlanksControlCodesAndCodesWithoutAGlyphAdvanceBySpaceWidth) {
         SDL_Surface* before = CopySurface(dest);
         DrawText(dest, font, 2, 1, c.text);
         EXPECT_EQ(c.blue, ColumnsOf(dest, 1, GlyphColours[1]));
-        if (c.blue.empty()) EXPECT_EQ("", FirstDifference(before, dest));
+        if (c.blue.empty()) {
+            EXPECT_EQ("", FirstDifference(before, dest));
+        }
         SDL_FreeSurface(before);
         SDL_FreeSurface(dest);
     }

@@ -1,4 +1,4 @@
-// Images and the backdrop (Part 4.2) on the console's 16-bit screen: where magenta is
+// Images and the backdrop on the console's 16-bit screen: where magenta is
 // transparent after loading and conversion and where it is drawn, on fixtures built here
 // and on the real media, and who releases a backdrop.
 #include <SDL.h>
@@ -201,7 +201,7 @@ TEST(ImagesBeforeVideo, TargetSpriteLoadsKeyedWithoutAScreen) {
     SDL_FreeSurface(image);
 }
 
-// The real media, loaded as Part 4.2's table says, drawn on the 16-bit screen: every
+// The real media, loaded as the game loads each one, drawn on the 16-bit screen: every
 // pixel that is magenta in the file shows the ground when the image is keyed, every other
 // pixel shows its own colour. Classic SDL 1.2 ignores the key of an image with an alpha
 // channel, so an unconverted sprite saved with alpha would show magenta here.

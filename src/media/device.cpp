@@ -229,6 +229,9 @@ void ExitToMenu()
         // The menu still gets its chance to start from wherever the game was.
     }
     execl(GALLERY_MENU_PATH, GALLERY_MENU_PATH, (char*)NULL);
+    // No menu took over, and SDL is already down: going on would draw on a closed screen
+    // and play through a closed mixer, so the game ends here instead.
+    exit(EXIT_FAILURE);
 }
 
 #endif

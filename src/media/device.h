@@ -54,7 +54,8 @@ void EndOnCloseRequest();
 // The hand-off to the console's menu program: shuts SDL down, changes to the menu's
 // directory and replaces the process. On a desktop there is no menu program: it shuts SDL
 // down and ends the process, with status 0 once the title has been reached, 1 before that
-// (a fatal start-up failure). Returns only when the console's menu program cannot start.
+// (a fatal start-up failure). When the console's menu program cannot start, the process
+// ends with a failure status: SDL is down by then and nothing more can be shown.
 void ExitToMenu();
 
 // Keyboard and gamepad translation, exposed so that tests can check the tables.

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     int listing = fds ? dirfd(fds) : -1;
     while (struct dirent* entry = fds ? readdir(fds) : NULL) {
         if (entry->d_name[0] == '.' || atoi(entry->d_name) == listing) continue;
-        char link[PATH_MAX], target[PATH_MAX];
+        char link[PATH_MAX + 32], target[PATH_MAX];
         snprintf(link, sizeof link, "/proc/self/fd/%s", entry->d_name);
         ssize_t n = readlink(link, target, sizeof target - 1);
         if (n < 0) continue;

@@ -1,4 +1,4 @@
-// The console build's hand-off (Part 1.1's ExitToMenu): after the real InitSystem with SDL's
+// The console build's hand-off (ExitToMenu): after the real InitSystem with SDL's
 // disk audio driver, the fake menu program reports the folder it started in, its arguments,
 // and whether the game's audio device was still open, that is whether SDL was shut down
 // before the menu took over.

@@ -1,47 +1,38 @@
-// The console build when its menu program cannot be started: ExitToMenu shuts SDL down,
-// changes into the menu's folder, fails to start the menu and returns, and its caller goes on.
+// The console build when its menu program cannot be started: SDL is already down by then, so
+// the game cannot go on drawing or playing; it ends with a failure status instead of
+// returning to a caller that would use the closed screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <string>
-
-#include "media/BitmapFont.h"
 #include "media/device.h"
 #include "shell/startup.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-TEST(ConsoleNoMenu, ExitToMenuReturnsWithSdlDown) {
+TEST(ConsoleNoMenu, ExitToMenuEndsTheGameWithSdlDown) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     InitSystem();
     ASSERT_NE(nullptr, Screen);
-    ExitToMenu();
-    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
-    EXPECT_EQ(fs::canonical(MENU_DIR), fs::current_path());
+    // The exit handler runs after ExitToMenu gave up: SDL must be down by then.
+    EXPECT_EXIT(
+        {
+            atexit([] {
+                if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) fputs("SDL still up\n", stderr);
+            });
+            ExitToMenu();
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "^$");
 }
 
-// After an audio failure the hand-off fails too, and InitSystem goes on with its next
-// steps: the sounds (silent), the fonts (found from the menu's folder, which holds a link
-// to the media) and the music.
-TEST(ConsoleNoMenu, InitSystemGoesOnAfterAnAudioFailure) {
+// An audio failure hands over; with no menu to take over, start-up goes no further.
+TEST(ConsoleNoMenu, AnAudioFailureWithNoMenuEndsTheGame) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/nonexistent/gallery-audio.raw", 1);
-    testing::internal::CaptureStderr();
-    InitSystem();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(0u, err.rfind("Unable to initialize audio: ", 0)) << err;
-    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
-    EXPECT_NE(nullptr, TextFont);
-    EXPECT_NE(nullptr, ScoreFont);
-    EXPECT_EQ(fs::canonical(MENU_DIR), fs::current_path());
+    EXPECT_EXIT(InitSystem(), testing::ExitedWithCode(EXIT_FAILURE), "^Unable to initialize audio: .*\n$");
 }
 
 }  // namespace
