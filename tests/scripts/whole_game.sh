@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# A whole game played as a person would: the real `gallery` binary in a real X window under
+# Xvfb, on classic SDL 1.2 and on sdl12-compat (scaled three times, as ./play runs it),
+# driven by real key presses with the default keys:
+#   title -> Y instructions -> A -> B high scores -> A -> Return, a game of sixty shots aimed
+#   with the keypad over all nine slots (two shots in three at the target seen standing up)
+#   -> name entry, spelt with Left/Right and X -> the table with the new entry -> A -> Tab,
+#   the credits -> the game ends with status 0.
+# Every screen is checked against its picture and against the screen before it, the score
+# line against itself after every shot; "scores.dat" must hold the new entry. The sound
+# goes through SDL's disk writer: the music is heard from start-up on, and the stream is the
+# music alone (from a second run with no shots) plus exactly one pop or miss per shot, as
+# many pops as the saved score says there were hits.
+# Screenshots stay in $TEST_ARTIFACTS/whole_game (default /tmp/gallery-test-artifacts).
+#
+# usage: whole_game.sh GALLERY_BINARY SOURCE_DIR
+set -uo pipefail
+
+gallery="$(realpath "${1:?usage: whole_game.sh GALLERY_BINARY SOURCE_DIR}")"
+source_dir="$(realpath "${2:?usage: whole_game.sh GALLERY_BINARY SOURCE_DIR}")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=lib/xvfb_harness.sh
+source "$here/lib/xvfb_harness.sh"
+helper="$source_dir/tests/whole_game/whole_game.py"
+# Debian's Python, the one that sees Debian's PIL.
+python=/usr/bin/python3
+
+XH_DISPLAY_FIRST="${XH_DISPLAY_FIRST:-70}"
+xh_init whole_game
+xh_require_tools || xh_fail "tools missing (tools/setup.sh installs them)"
+"$python" -c 'import PIL.ImageGrab' 2>/dev/null || xh_fail "python3-pil missing (tools/setup.sh installs it)"
+# The game must find the real display and this test's sound driver.
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_DISKAUDIOFILE SDL_DISKAUDIODELAY WAYLAND_DISPLAY
+xh_start_xvfb || xh_fail "could not start Xvfb"
+export GALLERY_MEDIA="$source_dir/media"
+compat_dir="$(dirname "$(ls /usr/lib/*/sdl12-compat/libSDL-1.2.so.0 2>/dev/null | head -n 1)")"
+[ -f "$compat_dir/libSDL-1.2.so.0" ] || xh_fail "sdl12-compat (libsdl1.2-compat) is not installed"
+
+failures=0
+check() {
+  if "$@"; then
+    xh_log "ok: $*"
+  else
+    xh_log "FAILED: $*"
+    failures=$((failures + 1))
+  fi
+}
+
+# shot NAME: a screenshot of the window kept as LIBRARY-NN-NAME.png; prints its path.
+step=0
+shot() {
+  local file
+  file="$XH_ARTIFACTS/$library-$(printf %02d $step)-$1.png"
+  xh_screenshot "$wid" "$file" && echo "$file"
+}
+matches() { "$python" "$helper" match "$1" "$2" "$scale"; }
+differs() { "$python" "$helper" differ "$1" "$2" "$scale" "${@:3}"; }
+
+# showing PICTURE: the window shows the picture now (screenshot kept in $XH_WORK/now.png).
+showing() {
+  xh_screenshot "$wid" "$XH_WORK/now.png" && "$python" "$helper" match "$XH_WORK/now.png" "$1" "$scale" >/dev/null
+}
+# not_like FILE: the window's screen now differs from the screenshot FILE.
+not_like() {
+  [ "$1" = - ] && return 0
+  xh_screenshot "$wid" "$XH_WORK/now.png" && "$python" "$helper" differ "$XH_WORK/now.png" "$1" "$scale" >/dev/null
+}
+
+# screen NAME PICTURE PREVIOUS [TIMEOUT]: waits until the window shows the picture and
+# differs from the previous screen's screenshot (none for -), lets it settle, keeps a screenshot and checks
+# both again on it. Sets $last to the screenshot.
+screen() {
+  local name="$1" pic="$2" previous="$3" timeout="${4:-$patience}"
+  xh_wait_until "$timeout" eval 'showing "$pic" && not_like "$previous"' >/dev/null
+  sleep 0.3
+  step=$((step + 1))
+  last="$(shot "$name")" || { failures=$((failures + 1)); return 1; }
+  check matches "$last" "$pic"
+  [ "$previous" = - ] || check differs "$last" "$previous"
+}
+
+play_library() {
+  local run="$XH_WORK/$library" audio="$XH_WORK/$library-audio.raw" pid
+  local rate delay extra=()
+  mkdir -p "$run"
+  ln -s "$source_dir/media" "$run/media"
+  # A table that every score reaches (scores run from -60 up), so the game ends in the
+  # name entry.
+  printf 'AAA -60\nBBB -60\nCCC -60\n' >"$run/scores.dat"
+  if [ "$library" = compat ]; then
+    extra=(LD_LIBRARY_PATH="$compat_dir" SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest)
+    # SDL 2 below sdl12-compat opens the disk writer at 44100 Hz, 128 frames a buffer.
+    rate=44100 delay=3
+  else
+    rate=22050 delay=5
+  fi
+  cd "$run" || return 1
+  xh_launch "$library-game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
+    SDL_DISKAUDIODELAY=$delay "${extra[@]}" -- "$gallery"
+  pid=$XH_PID
+  cd - >/dev/null || return 1
+
+  wid="$(xh_wait_window "$pid" 'Penga Shooting Gallery' 30)" || { failures=$((failures + 1)); return 1; }
+  local size geometry
+  read -r -a size <<<"$(xh_window_size "$wid")"
+  scale=$((size[0] / 320))
+  xh_log "$library: window $wid ${size[0]}x${size[1]}, scale $scale"
+  if [ "$library" = compat ]; then check test "$scale" -eq 3; else check test "$scale" -eq 1; fi
+  check test "${size[1]}" -eq $((240 * scale))
+
+  # The splash, then the title.
+  screen title title_320.png - 30 || return 1
+  local title="$last"
+  xh_key "$wid" y
+  screen instructions instructions_320.png "$title"
+  xh_key "$wid" a
+  screen title-again title_320.png "$last"
+  xh_key "$wid" b
+  screen high-scores instructions_320.png "$title"
+  local table_before="$last"
+  check differs "$table_before" "$XH_ARTIFACTS/$library-02-instructions.png"
+  xh_key "$wid" a
+  screen title-again title_320.png "$last"
+
+  # The game: the intro picture for half a second, then the room and the score line 0/60.
+  xh_key "$wid" Return
+  screen playfield room "$last" || return 1
+  local playfield="$last"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xh_focus "$wid"
+  mkdir -p "$XH_ARTIFACTS/$library-shots"
+  check "$python" "$helper" play "$DISPLAY" "$X" "$Y" "$scale" "$GALLERY_MEDIA" "$audio" \
+    "$XH_ARTIFACTS/$library-shots.log" "$XH_ARTIFACTS/$library-shots"
+  local playing="$XH_ARTIFACTS/$library-shots/shot-50.png"
+  # The score line changed while the game went on.
+  # (The player keeps its frames at the game's own 320x240.)
+  check "$python" "$helper" differ "$XH_ARTIFACTS/$library-shots/shot-00.png" "$playing" 1 122 35 84 26
+  check "$python" "$helper" differ "$XH_ARTIFACTS/$library-shots/shot-10.png" "$playing" 1 122 35 84 26
+
+  # Sixty shots end the game; every score reaches this table, so the name entry follows
+  # (the result screen would not take Right).
+  screen name-entry instructions_320.png "$playfield" || return 1
+  check differs "$last" "$table_before"
+  local name_a="$last"
+  # B!. : Right to B, X (BB); Left twice wraps past A to "!", X (B!!); Left to ".", X
+  # enters the name.
+  xh_key "$wid" Right
+  screen name-B instructions_320.png "$last"
+  xh_key "$wid" x
+  screen name-BB instructions_320.png "$last"
+  xh_key "$wid" Left
+  screen name-BA instructions_320.png "$last"
+  xh_key "$wid" Left
+  screen name-B-exclamation instructions_320.png "$last"
+  xh_key "$wid" x
+  screen name-B-exclamation-twice instructions_320.png "$last"
+  xh_key "$wid" Left
+  screen name-B-exclamation-stop instructions_320.png "$last"
+  check differs "$last" "$name_a"
+  xh_key "$wid" x
+  screen table instructions_320.png "$last"
+  # The new entry heads the table, the older ones moved down a row.
+  check differs "$last" "$table_before" 100 55 140 60
+
+  local saved score
+  saved="$(cat "$run/scores.dat")"
+  score="$(awk 'NR == 1 && $1 == "B!." { print $2 }' "$run/scores.dat")"
+  xh_log "scores.dat: $(tr '\n' '|' <"$run/scores.dat")"
+  check test -n "$score"
+  check test "$saved" = "$(printf 'B!. %s\nAAA -60\nBBB -60' "${score:-?}")"
+
+  xh_key "$wid" a
+  screen title-after-game title_320.png "$last"
+  xh_key "$wid" Tab
+  screen credits instructions_320.png "$last"
+  check differs "$last" "$table_before"
+  check differs "$last" "$XH_ARTIFACTS/$library-02-instructions.png"
+  # The credits stay five seconds, then the game ends as the hand-off does, with status 0.
+  if xh_wait_exit "$pid" 30; then
+    check test "$XH_STATUS" -eq 0
+  else
+    check false "the game did not end after the credits"
+  fi
+  # Nothing on standard error but SDL's notice of the disk writer.
+  check test -z "$(grep -v -e 'disk writer audio driver' -e 'disk i/o audio driver' -e 'Writing to file' "$XH_ARTIFACTS/$library-game.stderr")"
+
+  # The music alone: the same game left on its title, with the disk writer unpaced, until
+  # its stream is as long as the played one.
+  local quiet="$XH_WORK/$library-quiet" reference="$XH_WORK/$library-music.raw" wanted
+  wanted=$(($(stat -c %s "$audio") + rate * 4))
+  mkdir -p "$quiet"
+  ln -s "$source_dir/media" "$quiet/media"
+  cd "$quiet" || return 1
+  xh_launch "$library-music" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$reference" SDL_DISKAUDIODELAY=0 "${extra[@]}" -- "$gallery"
+  pid=$XH_PID
+  cd - >/dev/null || return 1
+  check xh_wait_until 120 eval '[ "$(stat -c %s "$reference" 2>/dev/null || echo 0)" -ge "$wanted" ]'
+  xh_stop "$pid"
+
+  local hits=$(((${score:-0} + 60) / 2))
+  xh_log "$library: final score $score, so $hits hits and $((60 - hits)) misses"
+  "$python" "$helper" audio "$audio" "$reference" "$rate" "$XH_ARTIFACTS/$library-shots.log" \
+    | tee "$XH_ARTIFACTS/$library-audio.txt"
+  check test "${PIPESTATUS[0]}" -eq 0
+  check grep -qx "hits heard: $hits" "$XH_ARTIFACTS/$library-audio.txt"
+  rm -f "$audio" "$reference"
+}
+
+# Under the sanitizers the game runs several times slower.
+patience=15
+for library in ${WHOLE_GAME_LIBRARIES:-classic compat}; do
+  xh_log "=== $library"
+  step=0
+  play_library
+done
+
+if [ "$failures" -ne 0 ]; then
+  xh_fail "$failures checks failed; screenshots in $XH_ARTIFACTS"
+fi
+echo "whole_game: all checks passed on classic SDL 1.2 and sdl12-compat; screenshots in $XH_ARTIFACTS"

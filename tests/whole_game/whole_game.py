@@ -1,0 +1,293 @@
+"""Picture and sound checks of the played game (run with Debian's /usr/bin/python3 and its PIL).
+
+  match SHOT PICTURE SCALE          exit 0 when the window shows PICTURE (a media PNG, or
+                                    "room" for the playfield's scenery) above the interference
+  differ A B SCALE [X Y W H]        exit 0 when the two screenshots differ in the region
+                                    (default: rows 0-189, above the interference patch)
+  play DISPLAY X Y SCALE MEDIA AUDIO LOG SHOTS_DIR
+                                    fires the sixty shots at the window at (X, Y), as a
+                                    player who watches the targets would; writes one line per
+                                    shot to LOG
+  audio GAME REFERENCE RATE LOG     the music from start-up on, and one pop or miss per shot
+"""
+import array
+import math
+import os
+import subprocess
+import sys
+import time
+import wave
+
+from PIL import Image, ImageChops, ImageGrab
+
+MEDIA = None
+# The menu screens' own pixels: rows above the interference patch, which flickers.
+MENU_REGION = (0, 0, 320, 190)
+# The score line "%d/%d" at x 127, y 38 in the score font.
+SCORE_REGION = (122, 35, 84, 26)
+# Colours within this distance per channel count as equal: the 16-bit screen rounds them.
+TOLERANCE = 12
+
+# Slot: (keypad key, x, top of the rise, top edge of the scenery drawn over the row).
+SLOTS = {
+    1: ("KP_7", 54, 91, 120), 2: ("KP_8", 129, 91, 120), 3: ("KP_9", 213, 91, 120),
+    4: ("KP_4", 50, 123, 160), 5: ("KP_5", 133, 123, 160), 6: ("KP_6", 228, 123, 160),
+    7: ("KP_1", 35, 169, 206), 8: ("KP_2", 134, 169, 206), 9: ("KP_3", 249, 169, 206),
+}
+SHOTS = 60
+
+
+def game_pixels(image, scale):
+    """The window's picture at the game's own 320x240, whatever the window's scaling."""
+    image = image.convert("RGB")
+    if scale != 1:
+        image = image.resize((image.width // scale, image.height // scale), Image.NEAREST)
+    return image
+
+
+def load_shot(path, scale):
+    return game_pixels(Image.open(path), int(scale))
+
+
+def region_box(x, y, w, h):
+    return (x, y, x + w, y + h)
+
+
+def mismatched(a, b, box):
+    """How many pixels of the box differ by more than TOLERANCE in some channel."""
+    diff = ImageChops.difference(a.crop(box), b.crop(box))
+    bands = [band.point(lambda v: 255 if v > TOLERANCE else 0) for band in diff.split()]
+    mask = ImageChops.lighter(ImageChops.lighter(bands[0], bands[1]), bands[2])
+    return mask.histogram()[255]
+
+
+def room_scene(media):
+    """The playfield with no target up: the four scenery layers, magenta transparent."""
+    scene = Image.new("RGB", (320, 240))
+    for name, y in (("room.png", 0), ("f160_120.png", 120), ("f2_20_80.png", 160), ("f3_0_34.png", 206)):
+        layer = Image.open(os.path.join(media, name)).convert("RGB")
+        key = Image.new("RGB", layer.size, (255, 0, 255))
+        opaque = ImageChops.difference(layer, key).convert("L").point(lambda v: 255 if v else 0)
+        scene.paste(layer, (0, y), None if name == "room.png" else opaque)
+    return scene
+
+
+def picture(media, name):
+    if name == "room":
+        return room_scene(media)
+    return Image.open(os.path.join(media, name)).convert("RGB")
+
+
+def cmd_match(shot, name, scale):
+    now = load_shot(shot, scale)
+    # The room's rows above the score line's board and the nearest scenery; the menu
+    # screens' rows above the interference. Texts cover a few per cent of a backdrop.
+    box = region_box(0, 0, 320, 120) if name == "room" else region_box(*MENU_REGION)
+    bad = mismatched(now, picture(MEDIA, name), box)
+    share = bad / ((box[2] - box[0]) * (box[3] - box[1]))
+    print(f"{os.path.basename(shot)}: {share:.1%} of the pixels apart from {name}")
+    return 0 if share <= 0.15 else 1
+
+
+def cmd_differ(a, b, scale, *region):
+    box = region_box(*map(int, region)) if region else region_box(*MENU_REGION)
+    bad = mismatched(load_shot(a, scale), load_shot(b, scale), box)
+    print(f"{os.path.basename(a)} / {os.path.basename(b)}: {bad} pixels apart")
+    return 0 if bad > 20 else 1
+
+
+def raised_slot(frame, scene):
+    """The slot whose target stands above its scenery, as a player sees it; None if none."""
+    best, best_count = None, 40
+    for slot, (_, x, top, edge) in SLOTS.items():
+        count = mismatched(frame, scene, (x + 5, top, x + 45, edge))
+        if count > best_count:
+            best, best_count = slot, count
+    return best
+
+
+def cmd_play(display, wx, wy, scale, media, audio, log_path, shots_dir):
+    wx, wy, scale = int(wx), int(wy), int(scale)
+    scene = room_scene(media)
+    box = (wx, wy, wx + 320 * scale, wy + 240 * scale)
+
+    def grab():
+        return game_pixels(ImageGrab.grab(bbox=box, xdisplay=display), scale)
+
+    def score_line(frame):
+        return frame.crop(region_box(*SCORE_REGION))
+
+    def audio_position():
+        return os.path.getsize(audio) if os.path.exists(audio) else 0
+
+    order = [1, 2, 3, 4, 5, 6, 7, 8, 9]
+    log = open(log_path, "w")
+    frame = grab()
+    frame.save(os.path.join(shots_dir, "shot-00.png"))
+    frozen = 0
+    seen_shots = 0
+    last = 0.0
+    for shot in range(SHOTS):
+        # Every third shot goes to the next slot of the keypad in turn, the others at the
+        # target the player sees up (or the next slot when none stands up just then).
+        slot = order[(shot // 3) % 9]
+        seen = None
+        if shot % 3:
+            seen = raised_slot(frame, scene)
+            if seen:
+                slot = seen
+                seen_shots += 1
+        # Effects of consecutive shots must not overlap in the stream (a miss lasts 0.3 s).
+        wait = last + 0.45 - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+            frame = grab()
+            if seen:
+                slot = raised_slot(frame, scene) or slot
+        before = score_line(frame)
+        position = audio_position()
+        last = time.monotonic()
+        subprocess.run(["xdotool", "key", "--delay", "30", SLOTS[slot][0], "x"], check=True)
+        # The score line shows the shot: the shots left change with every shot.
+        deadline = time.monotonic() + 5
+        changed = False
+        while time.monotonic() < deadline:
+            frame = grab()
+            if mismatched(score_line(frame), before, (0, 0) + before.size) > 5:
+                changed = True
+                break
+            time.sleep(0.02)
+        if not changed:
+            frozen += 1
+        if shot % 10 == 9 and shot < SHOTS - 1:
+            frame.save(os.path.join(shots_dir, f"shot-{shot + 1:02d}.png"))
+        log.write(f"{shot + 1} {slot} {'seen' if seen else 'turn'} {position} {audio_position()}\n")
+        log.flush()
+    log.close()
+    print(f"shots: {SHOTS}, {seen_shots} at a target seen up, score line unchanged after {frozen}")
+    return 0 if frozen == 0 else 1
+
+
+def load_stream(path):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return samples
+
+
+def first_sound(samples):
+    for i, v in enumerate(samples):
+        if v:
+            return i - i % 2
+    return None
+
+
+def rms(samples):
+    return math.sqrt(sum(v * v for v in samples) / len(samples)) if samples else 0.0
+
+
+def effect_frames(name, rate):
+    with wave.open(os.path.join(MEDIA, "audio", name)) as w:
+        return w.getnframes() * rate // w.getframerate()
+
+
+def cmd_audio(game_path, reference_path, rate, log_path):
+    rate = int(rate)
+    game = load_stream(game_path)
+    reference = load_stream(reference_path)
+    problems = []
+
+    # The music from start-up on: every half second of the first three is heard.
+    half = rate  # stereo samples in half a second
+    blocks = [round(rms(game[i * half:(i + 1) * half])) for i in range(6)]
+    print(f"music: RMS of the first 3 s by half seconds: {blocks}")
+    if min(blocks) < 500:
+        problems.append("the music is not heard from start-up on")
+
+    # The same game minus the music alone, rendered by a run with no shots: what is left
+    # is the effects. Both streams are aligned at the music's first sample.
+    g0, r0 = first_sound(game), first_sound(reference)
+    if g0 is None or r0 is None:
+        print("FAIL: a stream is silent")
+        return 1
+    frames = min(len(game) - g0, len(reference) - r0) // 2
+    if (len(game) - g0) // 2 > frames:
+        problems.append("the music-alone stream is shorter than the game's")
+    bursts = []
+    gap = rate // 50  # 20 ms of silence ends an effect
+    start = end = None
+    for f in range(frames):
+        i = 2 * f
+        if game[g0 + i] != reference[r0 + i] or game[g0 + i + 1] != reference[r0 + i + 1]:
+            if start is None or f - end > gap:
+                if start is not None:
+                    bursts.append((start, end))
+                start = f
+            end = f
+    if start is not None:
+        bursts.append((start, end))
+
+    pop, miss = effect_frames("pop.wav", rate), effect_frames("miss.wav", rate)
+    kinds = []
+    for s, e in bursts:
+        length = e - s + 1
+        residual = [game[g0 + 2 * f] - reference[r0 + 2 * f] for f in range(s, e + 1)]
+        level = round(rms(residual))
+        kind = min(("pop", pop), ("miss", miss), key=lambda k: abs(length - k[1]))
+        if abs(length - kind[1]) > kind[1] * 0.15:
+            kind = ("other", length)
+        kinds.append((kind[0], (g0 // 2 + s) * 4, level))
+
+    # The shots as the player fired them: stream positions (bytes) around each key press.
+    shots = []
+    with open(log_path) as log:
+        for line in log:
+            number, slot, how, before, after = line.split()
+            shots.append((int(before), int(after)))
+    pops = [k for k in kinds if k[0] == "pop"]
+    misses = [k for k in kinds if k[0] == "miss"]
+    others = [k for k in kinds if k[0] == "other"]
+    print(f"effects: {len(kinds)} over the music ({len(pops)} pops, {len(misses)} misses, "
+          f"{len(others)} unlike either); shots fired: {len(shots)}")
+    if pops:
+        print(f"pop level (RMS over the music): {round(sum(k[2] for k in pops) / len(pops))}")
+    if misses:
+        print(f"miss level (RMS over the music): {round(sum(k[2] for k in misses) / len(misses))}")
+    if len(kinds) != len(shots):
+        problems.append(f"{len(kinds)} effects for {len(shots)} shots")
+    if others:
+        problems.append(f"effects of unknown lengths: {[k[1] for k in others][:5]}")
+    # Each effect starts right after its shot: past the stream written before the key
+    # press, and within 0.3 s of the stream written once the score line showed the shot.
+    slack = rate * 4 * 3 // 10
+    for n, ((before, after), kind) in enumerate(zip(shots, kinds), 1):
+        if not before - 4 * 256 <= kind[1] <= after + slack:
+            problems.append(f"shot {n}: its {kind[0]} starts at byte {kind[1]}, "
+                            f"the shot came at {before}..{after}")
+            break
+    print(f"hits heard: {len(pops)}")
+    for p in problems:
+        print(f"FAIL: {p}")
+    return 1 if problems else 0
+
+
+def main(argv):
+    global MEDIA
+    MEDIA = os.environ.get("GALLERY_MEDIA", "media")
+    command, args = argv[1], argv[2:]
+    if command == "match":
+        return cmd_match(*args)
+    if command == "differ":
+        return cmd_differ(*args)
+    if command == "play":
+        return cmd_play(*args)
+    if command == "audio":
+        return cmd_audio(*args)
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
