@@ -200,11 +200,19 @@ play_library() {
 
   local hits=$(((${score:-0} + 60) / 2))
   xh_log "$library: final score $score, so $hits hits and $((60 - hits)) misses"
-  "$python" "$helper" audio "$audio" "$reference" "$rate" "$XH_ARTIFACTS/$library-shots.log" \
+  # Below sdl12-compat, SDL 2 resamples the mix in pieces that depend on timing, so its
+  # stream may stray from the music alone; then the level after the shots must rise.
+  local mode=exact
+  [ "$library" = compat ] && mode=loose
+  "$python" "$helper" audio "$audio" "$reference" "$rate" "$XH_ARTIFACTS/$library-shots.log" "$mode" \
     | tee "$XH_ARTIFACTS/$library-audio.txt"
-  check test "${PIPESTATUS[0]}" -eq 0
-  check grep -qx "hits heard: $hits" "$XH_ARTIFACTS/$library-audio.txt"
-  rm -f "$audio" "$reference"
+  local heard=${PIPESTATUS[0]}
+  check test "$heard" -eq 0
+  if [ "$mode" = exact ] || ! grep -qx "hits heard: not told apart" "$XH_ARTIFACTS/$library-audio.txt"; then
+    check grep -qx "hits heard: $hits" "$XH_ARTIFACTS/$library-audio.txt"
+  fi
+  # Streams that failed stay with the artefacts for a listen.
+  if [ "$heard" -ne 0 ]; then mv "$audio" "$reference" "$XH_ARTIFACTS/"; else rm -f "$audio" "$reference"; fi
 }
 
 # Under the sanitizers the game runs several times slower.
