@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "media/device.h"
 #include "shell/startup.h"
@@ -16,15 +17,16 @@ TEST(ConsoleNoMenu, ExitToMenuEndsTheGameWithSdlDown) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     InitSystem();
     ASSERT_NE(nullptr, Screen);
-    // The exit handler runs after ExitToMenu gave up: SDL must be down by then.
+    // The exit handler runs after ExitToMenu gave up: SDL must be down by then, or the
+    // process ends with another status.
     EXPECT_EXIT(
         {
             atexit([] {
-                if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) fputs("SDL still up\n", stderr);
+                if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) _exit(3);
             });
             ExitToMenu();
         },
-        testing::ExitedWithCode(EXIT_FAILURE), "^$");
+        testing::ExitedWithCode(EXIT_FAILURE), "");
 }
 
 // An audio failure hands over; with no menu to take over, start-up goes no further.
