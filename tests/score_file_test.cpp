@@ -22,38 +22,12 @@
 #include "scores/name_entry.h"
 #include "scores/score_file.h"
 #include "shell/input.h"
+#include "support/high_score_support.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct Entry {
-    std::string name;
-    Sint32 score;
-};
-typedef std::vector<Entry> Table;
-
 const Table INITIAL = {{"", 0}, {"", 0}, {"", 0}};
-
-void SetTable(const Table& table) {
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-        HighScoreTable.names[slot] = table[slot].name;
-        HighScoreTable.scores[slot] = table[slot].score;
-    }
-}
-
-std::string Describe(const Table& table) {
-    std::ostringstream text;
-    for (const Entry& entry : table) text << "[" << entry.name << "|" << entry.score << "]";
-    return text.str();
-}
-
-std::string DescribeHeldTable() {
-    Table held;
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-        held.push_back({HighScoreTable.names[slot], HighScoreTable.scores[slot]});
-    }
-    return Describe(held);
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
