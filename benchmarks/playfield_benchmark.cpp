@@ -14,9 +14,11 @@
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 
 // Heights partway up each rise, so that no target reaches a turn within a pass.
 static const int TargetLift[10] = {0, 10, 20, 30, 12, 24, 36, 8, 16, 40};

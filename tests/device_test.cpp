@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "media/BitmapFont.h"
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -291,14 +292,14 @@ void ReportAtExit() {
 
 TEST(DesktopHandOff, BeforeTheTitleEndsWithStatusOne) {
     OpenTestScreen();
-    ASSERT_EQ(0, GameState);
+    ASSERT_EQ(0, TitleReached);
     EXPECT_EXIT({ atexit(ReportAtExit); ExitToMenu(); }, testing::ExitedWithCode(1),
                 "SDL up at exit: 0;");
 }
 
 TEST(DesktopHandOff, AfterTheTitleEndsWithStatusZero) {
     OpenTestScreen();
-    SetGameState(STATE_TITLE);
+    TitleReached = 1;
     EXPECT_EXIT({ atexit(ReportAtExit); ExitToMenu(); }, testing::ExitedWithCode(0),
                 "SDL up at exit: 0;");
 }

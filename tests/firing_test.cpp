@@ -8,8 +8,10 @@
 #include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "media/images.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "support/gallery_probes.h"
@@ -97,9 +99,6 @@ TEST(Firing, AHitScoresBurstsAtTheRestRowTakesTheTargetDownPausesAndRaisesTheNex
             ASSERT_EQ(p.y, c.burstY);
             ASSERT_EQ(p.angle, 90.0);
             ASSERT_EQ(p.speed, 0.09);
-            ASSERT_EQ(p.red, 255);
-            ASSERT_EQ(p.green, 0);
-            ASSERT_EQ(p.blue, 0);
         }
         EXPECT_EQ(RecordedDelays, std::vector<Uint32>{100});
         ASSERT_EQ(Pauses.size(), 1u);

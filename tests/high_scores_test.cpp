@@ -11,8 +11,10 @@
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 #include "support/high_score_support.h"
 #include "support/test_support.h"
 

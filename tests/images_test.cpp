@@ -12,6 +12,7 @@
 
 #include "media/images.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 #include "support/screens_support.h"
 #include "support/test_support.h"
 

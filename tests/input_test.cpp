@@ -8,10 +8,13 @@
 #include <string>
 
 #include "gallery/playfield.h"
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "media/images.h"
 #include "media/sound.h"
+#include "scores/high_score_table.h"
 #include "scores/name_entry.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

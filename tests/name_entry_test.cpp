@@ -9,10 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "media/images.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "support/test_support.h"

@@ -10,6 +10,7 @@
 #include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 #include "support/gallery_probes.h"
 #include "support/test_support.h"
 
@@ -23,7 +24,6 @@ Particle Spark(double x, double y, double angle, double speed, int life = 30, in
     p.y = y;
     p.angle = angle;
     p.speed = speed;
-    p.red = 255;
     p.life = life;
     p.frame = frame;
     return p;
@@ -31,8 +31,8 @@ Particle Spark(double x, double y, double angle, double speed, int life = 30, in
 
 bool SameParticle(const Particle& a, const Particle& b)
 {
-    return a.x == b.x && a.y == b.y && a.speed == b.speed && a.angle == b.angle && a.red == b.red &&
-           a.green == b.green && a.blue == b.blue && a.life == b.life && a.frame == b.frame;
+    return a.x == b.x && a.y == b.y && a.speed == b.speed && a.angle == b.angle &&
+           a.life == b.life && a.frame == b.frame;
 }
 
 void SetPool(std::initializer_list<Particle> sparks)
@@ -109,9 +109,6 @@ TEST(Particles, SpawnTakesTwoDrawsPerParticleAndTheSpawnValues)
     EXPECT_EQ(p.y, 300.0);
     EXPECT_EQ(p.angle, 5.0);
     EXPECT_EQ(p.speed, 1.999);
-    EXPECT_EQ(p.red, 255);
-    EXPECT_EQ(p.green, 10);
-    EXPECT_EQ(p.blue, 20);
     EXPECT_EQ(p.life, 30);
     EXPECT_EQ(p.frame, 0);
     EXPECT_EQ(ParticlePool.particles[1].angle, 359.0);
@@ -208,7 +205,7 @@ TEST(Particles, FifteenUpdatesAndTheFramesDrawnBetweenThem)
         }
         lives.push_back(ParticlePool.particles[0].life);
         ClearScreen();
-        DrawParticles(0, 0);
+        DrawParticles();
         drawn.push_back(FrameAt(100, 100));
     }
     EXPECT_EQ(drawn, (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
@@ -252,29 +249,24 @@ TEST(Particles, DrawnWhereTheTruncatedPositionLiesOnTheScreenAndClippedRightAndB
     UseSolidSheet();
     struct Case {
         double x, y;
-        int offsetX, offsetY;
         int count, left, right, top, bottom;  // count 0: nothing drawn
     };
     const Case cases[] = {
-        {-0.5, 100, 0, 0, 25, 0, 4, 100, 104},
-        {-1.0, 100, 0, 0, 0, 0, 0, 0, 0},
-        {319.9, 100, 0, 0, 5, 319, 319, 100, 104},
-        {317.0, 100, 0, 0, 15, 317, 319, 100, 104},
-        {320.0, 100, 0, 0, 0, 0, 0, 0, 0},
-        {50, -0.99, 0, 0, 25, 50, 54, 0, 4},
-        {50, -1.0, 0, 0, 0, 0, 0, 0, 0},
-        {50, 239.9, 0, 0, 5, 50, 54, 239, 239},
-        {50, 240.0, 0, 0, 0, 0, 0, 0, 0},
-        // Shifted by the offset before truncation: 9.5 - 10 is -0.5, column 0.
-        {9.5, 30.0, 10, 0, 25, 0, 4, 30, 34},
-        {9.0, 30.0, 10, 0, 0, 0, 0, 0, 0},
-        {10.0, 30.0, -5, 20, 25, 15, 19, 10, 14},
+        {-0.5, 100, 25, 0, 4, 100, 104},
+        {-1.0, 100, 0, 0, 0, 0, 0},
+        {319.9, 100, 5, 319, 319, 100, 104},
+        {317.0, 100, 15, 317, 319, 100, 104},
+        {320.0, 100, 0, 0, 0, 0, 0},
+        {50, -0.99, 25, 50, 54, 0, 4},
+        {50, -1.0, 0, 0, 0, 0, 0},
+        {50, 239.9, 5, 50, 54, 239, 239},
+        {50, 240.0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " offset " << c.offsetX << ", " << c.offsetY);
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         SetPool({Spark(c.x, c.y, 0, 0)});
         ClearScreen();
-        DrawParticles(c.offsetX, c.offsetY);
+        DrawParticles();
         Box box = PaintedBox();
         EXPECT_EQ(box.count, c.count);
         if (c.count == 0) continue;

@@ -21,6 +21,7 @@
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
 #include "scores/score_file.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "support/high_score_support.h"
 #include "support/test_support.h"

@@ -12,9 +12,11 @@
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 #include "support/screens_support.h"
 #include "support/test_support.h"
 

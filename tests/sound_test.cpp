@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "shell/screens.h"

@@ -8,6 +8,7 @@
 #include "media/static_animation.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 #include "support/screens_support.h"
 #include "support/test_support.h"
 

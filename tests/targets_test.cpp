@@ -4,7 +4,9 @@
 
 #include "gallery/particles.h"
 #include "gallery/targets.h"
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "support/test_support.h"
@@ -54,7 +56,6 @@ TEST(Targets, NinePlacesAndTheBurstPositionOfEachRaise)
         SCOPED_TRACE(place.slot);
         const Target& target = *Targets[place.slot];
         EXPECT_EQ(target.homeX, place.homeX);
-        EXPECT_EQ(target.x, place.homeX);
         EXPECT_EQ(target.homeY, place.homeY);
         EXPECT_EQ(target.y, place.homeY);
         EXPECT_EQ(target.topY, place.topY);

@@ -6,7 +6,7 @@
 #include "gallery/particles.h"
 #include "gallery/targets.h"
 #include "media/sound.h"
-#include "shell/input.h"
+#include "session/game_session.h"
 
 void Fire()
 {

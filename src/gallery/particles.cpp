@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "gallery/playfield.h"
-#include "shell/startup.h"
+#include "system/platform.h"
 
 ParticlePoolRecord ParticlePool;
 
@@ -14,7 +14,7 @@ ParticlePoolRecord ParticlePool;
 static const double DEGREES_FACTOR = 3.1415927410125732421875;
 
 // Called by Fire for a hit.
-void SpawnBurst(int x, int y, int red, int green, int blue, int speedScale, int number)
+void SpawnBurst(int x, int y, int, int, int, int speedScale, int number)
 {
     if (number <= 0) return;
     double startX = (double)x;
@@ -28,9 +28,6 @@ void SpawnBurst(int x, int y, int red, int green, int blue, int speedScale, int 
         particle.y = startY;
         particle.speed = speed;
         particle.angle = angle;
-        particle.red = red;
-        particle.green = green;
-        particle.blue = blue;
         particle.life = 30;
         particle.frame = 0;
         ParticlePool.count += 1;
@@ -59,15 +56,13 @@ void UpdateParticles()
     }
 }
 
-void DrawParticles(int offsetX, int offsetY)
+void DrawParticles()
 {
-    if (ParticlePool.count <= 0) return;
-    double shiftX = (double)offsetX;
-    double shiftY = (double)offsetY;
     for (int i = 0; i < ParticlePool.count; ++i) {
         const Particle& particle = ParticlePool.particles[i];
-        int sx = (int)(particle.x - shiftX);
-        int sy = (int)(particle.y - shiftY);
+        // Truncated toward zero: a spark just left of the screen lands on column 0.
+        int sx = (int)particle.x;
+        int sy = (int)particle.y;
         // Left of or above the screen the whole spark is skipped; right and below, SDL clips it.
         if (sx < 0 || sx > 319 || sy < 0 || sy > 239) continue;
         SDL_Rect source = {(Sint16)(5 * particle.frame), 0, 5, 5};

@@ -9,9 +9,6 @@ struct Particle {
     double y;
     double speed;  // moves 2 * speed pixels per update
     double angle;  // whole degrees, 0 right, 90 up the screen
-    int red;
-    int green;
-    int blue;
     int life;      // 30 at spawn, -2 per update
     int frame;     // frame of the particle sheet, 0 to 4
 };
@@ -24,10 +21,11 @@ struct ParticlePoolRecord {
 extern ParticlePoolRecord ParticlePool;
 
 // Adds up to number particles at (x, y); two rand() draws for each, even when the pool is full.
+// The sparks take their colour from the particle sheet: red, green and blue are not kept.
 void SpawnBurst(int x, int y, int red, int green, int blue, int speedScale, int number);
 // Called by UpdateGallery once per pass: moves, ages and retires every live particle.
 void UpdateParticles();
-// Called by DrawPlayfield: blits every live particle on the screen, shifted by the offset.
-void DrawParticles(int offsetX, int offsetY);
+// Called by DrawPlayfield: blits every live particle that lies on the screen.
+void DrawParticles();
 
 #endif

@@ -8,8 +8,8 @@
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
-#include "shell/input.h"
-#include "shell/startup.h"
+#include "session/game_session.h"
+#include "system/platform.h"
 
 SDL_Surface* RoomLayer0 = NULL;
 SDL_Surface* RoomLayer1 = NULL;
@@ -51,11 +51,11 @@ void DrawPlayfield()
     DrawLayer(RoomLayer2, 160, 60);
     DrawActiveTargets(7);
     DrawLayer(RoomLayer3, 206, 34);
-    DrawParticles(0, 0);
+    DrawParticles();
     char line[32];
     snprintf(line, sizeof line, "%d/%d", Score, ShotsLeft);
     DrawText(Screen, ScoreFont, 127, 38, line);
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 void ReleasePlayfield()

@@ -6,7 +6,7 @@
 
 #include "gallery/particles.h"
 #include "media/images.h"
-#include "shell/startup.h"
+#include "system/platform.h"
 
 int RaisedSlot = 0;
 int BurstX = 0;
@@ -20,7 +20,7 @@ static Target Slot7(35, 219), Slot8(134, 219), Slot9(249, 219);
 Target* const Targets[10] = {NULL, &Slot1, &Slot2, &Slot3, &Slot4, &Slot5, &Slot6, &Slot7, &Slot8, &Slot9};
 
 Target::Target(int startX, int startY)
-    : homeX(startX), homeY(startY), x(startX), y(startY), topY(startY - 50), active(0), step(0),
+    : homeX(startX), homeY(startY), y(startY), topY(startY - 50), active(0), step(0),
       // Kept in the format it was loaded in: the sprite is small and loaded before any video mode.
       image(LoadImage("media/penga.png", true, false))
 {
@@ -59,7 +59,7 @@ void Target::Update()
 
 void Target::Draw()
 {
-    SDL_Rect destination = {(Sint16)x, (Sint16)y, 50, 50};
+    SDL_Rect destination = {(Sint16)homeX, (Sint16)y, 50, 50};
     SDL_BlitSurface(image, NULL, Screen, &destination);
 }
 

@@ -7,7 +7,6 @@
 struct Target {
     int homeX;           // left edge of the sprite; never changes
     int homeY;           // rest row: top edge of the sprite when the target is down
-    int x;               // current draw x, always homeX
     int y;               // current draw y
     int topY;            // highest draw y, homeY - 50
     int active;          // 1 while raised
@@ -23,7 +22,7 @@ struct Target {
     void SetActive(int state);
     // One step of the rise and fall.
     void Update();
-    // Blits the whole sprite at (x, y).
+    // Blits the whole sprite at (homeX, y).
     void Draw();
 };
 

@@ -4,27 +4,11 @@
 #include <SDL_image.h>
 #include <stdio.h>
 
-#include "media/device.h"
-#include "shell/startup.h"
+#include "system/platform.h"
 
 const SDL_Color ColourKey = {255, 0, 255, 0};
 
 SDL_Surface* Backdrop = NULL;
-
-// Every picture the game loads during the run; the fonts are checked by start-up itself.
-static const char* const GamePictures[] = {
-    "media/penga.png",
-    "media/room.png",
-    "media/f160_120.png",
-    "media/f2_20_80.png",
-    "media/f3_0_34.png",
-    "media/dropa.png",
-    "media/statict_94_59.png",
-    "media/splash.png",
-    "media/title_320.png",
-    "media/intro_320.png",
-    "media/instructions_320.png",
-};
 
 // Called by the targets' constructors, LoadPlayfield and LoadStaticAnimation.
 SDL_Surface* LoadImage(const char* path, bool keyed, bool converted)
@@ -57,23 +41,4 @@ void SwitchBackdrop(const char* path)
     if (Backdrop) SDL_FreeSurface(Backdrop);
     Backdrop = NULL;
     LoadBackdrop(path);
-}
-
-void CheckPictures()
-{
-    bool missing = false;
-    for (const char* path : GamePictures) {
-        SDL_Surface* picture = IMG_Load(path);
-        if (picture) {
-            SDL_FreeSurface(picture);
-            continue;
-        }
-        fprintf(stderr, "Unable to load %s: %s\n", path, IMG_GetError());
-        missing = true;
-    }
-    if (!missing) return;
-    fflush(stderr);
-    ExitToMenu();
-    // The console's menu could not take over either; there is nothing to draw with.
-    exit(EXIT_FAILURE);
 }

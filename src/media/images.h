@@ -23,9 +23,4 @@ void LoadBackdrop(const char* path);
 // handler that changes the picture behind a screen.
 void SwitchBackdrop(const char* path);
 
-// Called by start-up after InitSystem, before the splash: every picture the game will ever
-// load must open and decode. For each that does not, one line on standard error naming the
-// file and the reason; then the fatal start-up path.
-void CheckPictures();
-
 #endif

@@ -8,7 +8,7 @@
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
-#include "shell/startup.h"
+#include "system/platform.h"
 
 // Called by DrawScreen every pass in STATE_HIGH_SCORES, and at once when B on the title
 // opens the screen. Drawn afresh from the table each time, over the instructions backdrop.
@@ -17,7 +17,7 @@ void DrawHighScoreScreen() {
     DrawStaticAnimation();
     DrawHighScoreTable();
     SDL_Delay(10);
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 // Called by DrawHighScoreScreen. The scores stand in a column at x 155 whatever the width of

@@ -1,11 +1,11 @@
 // The three best scores with their names.
 #include "scores/high_score_table.h"
 
-#include "scores/name_entry.h"
-#include "shell/input.h"
+#include "session/game_session.h"
 
 // Three empty names and three zero scores until the score file is read.
 HighScoreTableRecord HighScoreTable;
+std::string NameText;
 
 // The first slot whose score Score reaches, or -1. An equal score counts, so a new entry
 // goes above the entries it ties with.

@@ -18,6 +18,10 @@ struct HighScoreTableRecord {
 
 extern HighScoreTableRecord HighScoreTable;
 
+// The name as name entry spells and shows it, at most three characters: what AddHighScore
+// puts in the table. Emptied at every game start.
+extern std::string NameText;
+
 // Called once per game by DrawGameOver: does Score enter the table?
 bool IsHighScore();
 // Called by name entry on the third X: inserts Score under NameText.

@@ -8,10 +8,9 @@
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
 #include "scores/score_file.h"
-#include "shell/screens.h"
-#include "shell/startup.h"
+#include "session/game_session.h"
+#include "system/platform.h"
 
-std::string NameText;
 const std::string NameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ .!";
 int LetterIndex = 0;
 int NameLength = 0;
@@ -52,7 +51,7 @@ void DrawNameEntry() {
     DrawText(Screen, TextFont, 95, 88, "Enter your intials");
     DrawText(Screen, ScoreFont, 130, 125, NameText.c_str());
     DrawStaticAnimation();
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 // Called by HandleEvents for LEFT in STATE_NAME_ENTRY; A wraps round to the exclamation mark.

@@ -7,7 +7,6 @@
 extern const std::string NameAlphabet;  // "ABCDEFGHIJKLMNOPQRSTUVWXYZ .!"
 extern int LetterIndex;                 // current character's index in NameAlphabet
 extern int NameLength;                  // characters confirmed, 0 to 2
-extern std::string NameText;            // the name as shown, at most three characters
 extern std::string LetterText;          // the current character
 
 // Called by DrawScreen every pass in STATE_NAME_ENTRY.

@@ -6,16 +6,14 @@
 
 #include "gallery/firing.h"
 #include "gallery/playfield.h"
-#include "media/device.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "scores/high_score_screen.h"
+#include "scores/high_score_table.h"
 #include "scores/name_entry.h"
+#include "session/game_session.h"
 #include "shell/screens.h"
-
-int AimSlot = 0;
-int ShotsLeft = 0;
-int Score = 0;
+#include "system/buttons.h"
 
 static void StartGame()
 {

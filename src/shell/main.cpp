@@ -1,8 +1,10 @@
 // The game's entry point. It never returns: the game ends by handing over to the menu.
 #include "shell/startup.h"
+#include "system/platform.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    PreparePlatform(argc, argv);
     StartUp();
     for (;;) MainLoopPass();
 }

@@ -7,16 +7,12 @@
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
-#include "media/device.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
-#include "shell/input.h"
-#include "shell/startup.h"
-
-int GameState = 0;
+#include "system/platform.h"
 
 // The acknowledgements under "Thanks to the following..".
 static const char* const CreditLines[4] = {
@@ -25,11 +21,6 @@ static const char* const CreditLines[4] = {
     "libmikmod, for the music",
     "And you, for playing!",
 };
-
-void SetGameState(int state)
-{
-    GameState = state;
-}
 
 void DrawScreen()
 {
@@ -57,7 +48,7 @@ void DrawTitle()
     BlitBackdrop();
     DrawStaticAnimation();
     SDL_Delay(10);
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 void DrawInstructions()
@@ -67,14 +58,14 @@ void DrawInstructions()
     DrawText(Screen, TextFont, 90, 58, "X to fire");
     DrawText(Screen, TextFont, 90, 118, "A to return to menu");
     DrawStaticAnimation();
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 // Lasts one pass: the get-ready picture for 500 ms, then play begins with a first target.
 void DrawGameStart()
 {
     BlitBackdrop();
-    SDL_Flip(Screen);
+    FlipScreen();
     SDL_Delay(500);
     SDL_FreeSurface(Backdrop);
     Backdrop = NULL;
@@ -86,7 +77,7 @@ void DrawGameStart()
 void DrawGameOver()
 {
     SetGameState(IsHighScore() ? STATE_NAME_ENTRY : STATE_SCORE_RESULT);
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 void DrawScoreResult()
@@ -99,7 +90,7 @@ void DrawScoreResult()
     DrawText(Screen, TextFont, 55, 78, "Go buy Vandi's joystick mod");
     DrawText(Screen, TextFont, 100, 125, "Press A to return");
     DrawStaticAnimation();
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 // Called each pass in STATE_CREDITS and by SELECT during a game or on the instructions.
@@ -110,7 +101,7 @@ void DrawCredits()
     for (int line = 0; line < 4; ++line)
         DrawText(Screen, TextFont, 50, 58 + 20 * line, CreditLines[line]);
     DrawStaticAnimation();
-    SDL_Flip(Screen);
+    FlipScreen();
     SDL_Delay(5000);
     ExitToMenu();
 }

@@ -9,15 +9,14 @@
 
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
-#include "media/device.h"
 #include "media/images.h"
+#include "media/pictures.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
 #include "scores/score_file.h"
 #include "shell/input.h"
 #include "shell/screens.h"
-
-SDL_Surface* Screen = NULL;
+#include "system/platform.h"
 
 // Without SDL, a screen or a font the game cannot run: when even the menu program cannot
 // take over, the process ends here rather than drawing with what is not there.
@@ -33,9 +32,7 @@ void InitSystem()
     CheckDisplay();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) FailStartUp();
     atexit(SDL_Quit);
-    Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!Screen) FailStartUp();
-    NameWindow();
+    if (!OpenScreen()) FailStartUp();
     SDL_JoystickOpen(0);
     InstallControls();
     SDL_ShowCursor(SDL_DISABLE);
@@ -49,16 +46,29 @@ void InitSystem()
     MissSound = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/miss.wav", "rb"), 1);
     TextFont = LoadFont(IMG_Load("media/Ftext.png"));
     ScoreFont = LoadFont(IMG_Load("media/Fscore.png"));
-    if (!ScoreFont) {
-        fputs("An error occured while loading the font.", stderr);
-        FailStartUp();
-    }
     // Every screen writes with the text font; the game treats its loss like the score font's.
-    if (!TextFont) {
+    if (!ScoreFont || !TextFont) {
         fputs("An error occured while loading the font.", stderr);
         FailStartUp();
     }
     Mix_PlayMusic(Music, -1);
+}
+
+void CheckPictures()
+{
+    bool missing = false;
+    for (const PictureFile& picture : GamePictures) {
+        SDL_Surface* loaded = IMG_Load(picture.path);
+        if (loaded) {
+            SDL_FreeSurface(loaded);
+            continue;
+        }
+        fprintf(stderr, "Unable to load %s: %s\n", picture.path, IMG_GetError());
+        missing = true;
+    }
+    if (!missing) return;
+    fflush(stderr);
+    FailStartUp();
 }
 
 // Called by main before the first pass.
@@ -72,9 +82,10 @@ void StartUp()
     CheckPictures();
     LoadBackdrop("media/splash.png");
     SDL_BlitSurface(Backdrop, NULL, Screen, NULL);
-    SDL_Flip(Screen);
+    FlipScreen();
     SDL_Delay(2500);
     SetGameState(STATE_TITLE);
+    TitleReached = 1;
     LoadStaticAnimation();
     SwitchBackdrop("media/title_320.png");
     DrawScreen();

@@ -1,15 +1,15 @@
-// Start-up, the main-loop pass, and the handles that live for the whole run.
+// Start-up and the main-loop pass.
 #ifndef GALLERY_SHELL_STARTUP_H
 #define GALLERY_SHELL_STARTUP_H
-
-#include <SDL.h>
-
-// The 320x240 display surface, created by InitSystem, closed by SDL_Quit in ExitToMenu.
-extern SDL_Surface* Screen;
 
 // Brings up SDL, the screen, joystick 0 and the audio device, loads the music, effects and
 // fonts and starts the music. A fatal failure takes the hand-off to the menu program.
 void InitSystem();
+
+// Called by StartUp after InitSystem, before the splash: every picture the game will ever
+// load must open and decode. For each that does not, one line on standard error naming the
+// file and the reason; then the fatal start-up path.
+void CheckPictures();
 
 // The start-up sequence of main: the start-up line, the seed, the score table, InitSystem,
 // the picture check, the splash, the title. Leaves the game ready for its first pass.

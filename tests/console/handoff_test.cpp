@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "shell/startup.h"
 
 namespace {

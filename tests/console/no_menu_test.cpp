@@ -7,7 +7,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "shell/startup.h"
 
 namespace {

@@ -16,8 +16,10 @@
 
 #include "gallery/targets.h"
 #include "long_play/play_support.h"
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "scores/name_entry.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

@@ -7,7 +7,8 @@
 
 #include <filesystem>
 
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "support/test_support.h"
 
 std::string MakePlayFolder() {

@@ -18,7 +18,7 @@
 //   pass 10-130 every 2 fire-at-raised   the action at passes 10, 12, ... 130
 //   pass 40 frame playfield_mid    after pass 40 the screen must equal golden/playfield_mid.png
 //   end 900                        the number of passes played
-// Button names are those of media/device.h without the prefix: UP, UP_LEFT, ..., X, CLICK.
+// Button names are those of system/buttons.h without the prefix: UP, UP_LEFT, ..., X, CLICK.
 //
 // Trace, in the order things happen (N is the pass, "startup" before the first one):
 //   N in +X -X                     the button events pushed for the pass
@@ -54,9 +54,11 @@
 #include <vector>
 
 #include "gallery/targets.h"
-#include "media/device.h"
+#include "system/controls.h"
+#include "system/platform.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

@@ -13,9 +13,9 @@ trap 'rm -rf "$work"' EXIT
 
 font_message="An error occured while loading the font."
 # The pictures start-up checks, as the game lists them, and the two fonts.
-mapfile -t pictures < <(sed -n '/GamePictures\[\]/,/};/p' "$src/src/media/images.cpp" | grep -o 'media/[^"]*')
+mapfile -t pictures < <(sed -n '/GamePictures\[GAME_PICTURE_COUNT\]/,/};/p' "$src/src/media/pictures.cpp" | grep -o 'media/[^"]*')
 if [ ${#pictures[@]} -eq 0 ]; then
-  echo "FAIL: no picture list found in src/media/images.cpp"
+  echo "FAIL: no picture list found in src/media/pictures.cpp"
   exit 1
 fi
 files=("${pictures[@]}" media/Ftext.png media/Fscore.png)

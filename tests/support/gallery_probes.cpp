@@ -3,6 +3,7 @@
 #include "gallery/playfield.h"
 #include "media/BitmapFont.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 
 SDL_Surface* CopyOfScreen()
 {

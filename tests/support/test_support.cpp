@@ -7,6 +7,7 @@
 #include "media/BitmapFont.h"
 #include "media/static_animation.h"
 #include "shell/startup.h"
+#include "system/platform.h"
 
 void UseDummyDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -39,6 +40,7 @@ void OpenTestGame() {
     OpenTestScreen();
     LoadTestFonts();
     LoadStaticAnimation();
+    TitleReached = 1;
 }
 
 void PushButton(int button, bool down) {

@@ -27,7 +27,8 @@ void UseDummyDrivers();
 void OpenTestScreen();
 // The game's two fonts loaded from media/.
 void LoadTestFonts();
-// The screen, fonts and interference strip: enough to draw every screen.
+// The screen, fonts and interference strip: enough to draw every screen, as a game does
+// once start-up has reached the title.
 void OpenTestGame();
 
 // Pushes a press or release of a joystick-0 button into SDL's queue.

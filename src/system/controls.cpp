@@ -1,22 +1,11 @@
-// The console's controls, screen and menu program, and what stands in for them on a desktop.
+// The keyboard and gamepad tables and the event filter that applies them.
 //
-// On the console the game reads joystick 0's 19 buttons as they come. On a desktop an event
-// filter turns the keyboard and a gamepad into those same button numbers before the game
-// sees any event: it drops the original event and pushes the translated joystick button
-// event, which SDL does not run through the filter again.
-#include "media/device.h"
+// On the console the game reads joystick 0's 19 buttons as they come. With a keyboard or a
+// gamepad the filter turns their events into those same button numbers before the game
+// sees any event.
+#include "system/controls.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include "shell/screens.h"
-
-#ifdef GALLERY_CONSOLE
-const int SCREEN_DEPTH = 0;
-#else
-const int SCREEN_DEPTH = 16;
-#endif
+#include "system/buttons.h"
 
 volatile int CloseRequested = 0;
 
@@ -79,8 +68,6 @@ int ButtonForHat(Uint8 hat)
     int horizontal = (hat & SDL_HAT_LEFT) ? -1 : (hat & SDL_HAT_RIGHT) ? 1 : 0;
     return DirectionButton(vertical, horizontal);
 }
-
-#ifndef GALLERY_CONSOLE
 
 // Set while the filter pushes, so that an SDL that filters pushed events lets ours through.
 static bool Pushing = false;
@@ -146,9 +133,8 @@ static int AxisSign(Sint16 value)
     return value < -PAD_DEAD_ZONE ? -1 : value > PAD_DEAD_ZONE ? 1 : 0;
 }
 
-// Runs inside SDL's event pump for every event SDL itself produces: it must not shut SDL
-// down, only note a close request for the main loop.
-static int TranslateEvent(const SDL_Event* event)
+// Called by SDL for every event it produces itself.
+int TranslateEvent(const SDL_Event* event)
 {
     if (Pushing) return 1;
     switch (event->type) {
@@ -178,60 +164,3 @@ static int TranslateEvent(const SDL_Event* event)
     }
 }
 
-void CheckDisplay()
-{
-    const char* driver = getenv("SDL_VIDEODRIVER");
-    const char* display = getenv("DISPLAY");
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((driver && *driver) || (display && *display) || (wayland && *wayland)) return;
-    fprintf(stderr, "No display found: start the game from a desktop session "
-                    "(DISPLAY is not set).\n");
-    exit(EXIT_FAILURE);
-}
-
-void NameWindow()
-{
-    SDL_WM_SetCaption("Penga Shooting Gallery", "Penga");
-}
-
-void InstallControls()
-{
-    SDL_SetEventFilter(TranslateEvent);
-}
-
-void EndOnCloseRequest()
-{
-    if (!CloseRequested) return;
-    SDL_Quit();
-    exit(EXIT_SUCCESS);
-}
-
-void ExitToMenu()
-{
-    SDL_Quit();
-    fflush(stdout);
-    fflush(stderr);
-    // Before the title is reached, the only way here is a start-up failure.
-    exit(GameState == 0 ? EXIT_FAILURE : EXIT_SUCCESS);
-}
-
-#else
-
-void CheckDisplay() {}
-void NameWindow() {}
-void InstallControls() {}
-void EndOnCloseRequest() {}
-
-void ExitToMenu()
-{
-    SDL_Quit();
-    if (chdir(GALLERY_MENU_DIR) != 0) {
-        // The menu still gets its chance to start from wherever the game was.
-    }
-    execl(GALLERY_MENU_PATH, GALLERY_MENU_PATH, (char*)NULL);
-    // No menu took over, and SDL is already down: going on would draw on a closed screen
-    // and play through a closed mixer, so the game ends here instead.
-    exit(EXIT_FAILURE);
-}
-
-#endif

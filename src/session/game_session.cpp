@@ -1,0 +1,13 @@
+// The screen state and the game in progress.
+#include "session/game_session.h"
+
+int GameState = 0;
+int AimSlot = 0;
+int ShotsLeft = 0;
+int Score = 0;
+
+// Called by the button handlers, the one-pass screens and name entry.
+void SetGameState(int state)
+{
+    GameState = state;
+}

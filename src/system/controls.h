@@ -1,0 +1,24 @@
+// Keys and a gamepad as the console's buttons: what a desktop (or any platform with a
+// keyboard) puts in place of the console's joystick.
+#ifndef GALLERY_SYSTEM_CONTROLS_H
+#define GALLERY_SYSTEM_CONTROLS_H
+
+#include <SDL.h>
+
+// Set by TranslateEvent when the window is asked to close (the console has no window).
+extern volatile int CloseRequested;
+
+// The event filter of a platform with keys: drops each key and gamepad event and pushes
+// the button event it stands for instead, which SDL does not run through the filter again.
+// Runs inside SDL's event pump: it must not shut SDL down, only note a close request.
+// Returns 1 for an event SDL should queue, 0 for one it should drop.
+int TranslateEvent(const SDL_Event* event);
+
+// Returns the button for a key that maps to one button, or -1.
+int ButtonForKey(SDLKey key);
+// Returns the button for a gamepad button number, or -1.
+int ButtonForPadButton(int padButton);
+// Returns the stick direction button for a hat value, or -1 when centred.
+int ButtonForHat(Uint8 hat);
+
+#endif
