@@ -19,6 +19,7 @@
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {

@@ -14,7 +14,9 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
-#include "support/gallery_probes.h"
+#include "support/game_probes.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,16 +33,7 @@ std::vector<PauseView> Pauses;
 
 void WatchPause(Uint32 ms)
 {
-    int active = 0;
-    for (int slot = 1; slot <= 9; ++slot) active += Targets[slot]->active;
-    Pauses.push_back({ms, RaisedSlot, active, Score, ParticlePool.count});
-}
-
-int ActiveCount()
-{
-    int active = 0;
-    for (int slot = 1; slot <= 9; ++slot) active += Targets[slot]->active;
-    return active;
+    Pauses.push_back({ms, RaisedSlot, ActiveTargets(), Score, ParticlePool.count});
 }
 
 // Raises slot and lets it take the given number of updates, choosing itself again.
@@ -108,7 +101,7 @@ TEST(Firing, AHitScoresBurstsAtTheRestRowTakesTheTargetDownPausesAndRaisesTheNex
         EXPECT_EQ(Pauses[0].particles, 60);
 
         EXPECT_EQ(RaisedSlot, c.nextSlot);
-        EXPECT_EQ(ActiveCount(), 1);
+        EXPECT_EQ(ActiveTargets(), 1);
         EXPECT_EQ(Targets[c.nextSlot]->active, 1);
         EXPECT_EQ(Targets[c.nextSlot]->y, Targets[c.nextSlot]->homeY);
         if (c.nextSlot != c.slot) {
@@ -146,7 +139,7 @@ TEST(Firing, AMissCostsAPointAndChangesNothingElse)
 
         EXPECT_EQ(Score, -1);
         EXPECT_EQ(RaisedSlot, c.raised);
-        EXPECT_EQ(ActiveCount(), c.otherActive ? 2 : 1);
+        EXPECT_EQ(ActiveTargets(), c.otherActive ? 2 : 1);
         for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(Targets[slot]->y, heights[slot]) << slot;
         EXPECT_EQ(BurstX, burstX);
         EXPECT_EQ(BurstY, burstY);

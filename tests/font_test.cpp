@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "media/BitmapFont.h"
-#include "support/screens_support.h"
+#include "support/pixels.h"
 
 static const SDL_Color Key = {90, 90, 90, 0};       // everything of rows 1.. that is no glyph
 static const SDL_Color Marker = {255, 0, 255, 0};   // row 0 marker runs
@@ -24,10 +24,7 @@ struct Format {
 static const Format Rgb565 = {"16-bit", 16, 0xF800, 0x07E0, 0x001F};
 
 static void Put(SDL_Surface* s, int x, int y, SDL_Color c) {
-    Uint32 value = SDL_MapRGB(s->format, c.r, c.g, c.b);
-    int bytes = s->format->BytesPerPixel;
-    Uint8* p = (Uint8*)s->pixels + y * s->pitch + x * bytes;
-    for (int i = 0; i < bytes; ++i) p[i] = (Uint8)(value >> (8 * i));
+    PutPixel(s, x, y, SDL_MapRGB(s->format, c.r, c.g, c.b));
 }
 
 static SDL_Surface* NewSurface(const Format& f, int w, int h) {

@@ -16,6 +16,8 @@
 #include "shell/startup.h"
 #include "system/platform.h"
 #include "support/high_score_support.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 // Each game: its name and score, whether IsHighScore lets it in, then AddHighScore (called
@@ -68,16 +70,6 @@ TEST(HighScoreTable, InsertsAtTheFirstSlotTheScoreReachesWithTiesAbove) {
 namespace {
 
 const int TEXT_HEIGHT = 12;  // the text font's glyphs
-
-SDL_Surface* BlankLikeScreen(Uint32 colour) {
-    SDL_PixelFormat* format = Screen->format;
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, format->BitsPerPixel, format->Rmask,
-                                                format->Gmask, format->Bmask, format->Amask);
-    SDL_FillRect(surface, nullptr, colour);
-    return surface;
-}
-
-bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // Columns of the band of rows y to y + TEXT_HEIGHT where the screen differs from surface.
 std::vector<int> DifferingColumns(SDL_Surface* surface, int y) {

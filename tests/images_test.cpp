@@ -13,7 +13,8 @@
 #include "media/images.h"
 #include "shell/startup.h"
 #include "system/platform.h"
-#include "support/screens_support.h"
+#include "support/files.h"
+#include "support/pixels.h"
 #include "support/test_support.h"
 
 namespace {
@@ -37,18 +38,6 @@ const int PatternW = 7, PatternH = 5;
 
 bool IsMagenta(int x, int y) { return Pattern[y][x] == 'M'; }
 SDL_Color PatternColour(int x, int y) { return IsMagenta(x, y) ? Magenta : Fixture[Pattern[y][x] - '0']; }
-
-void PutPixel(SDL_Surface* surface, int x, int y, Uint32 value) {
-    Uint8* p = (Uint8*)surface->pixels + y * surface->pitch + x * surface->format->BytesPerPixel;
-    switch (surface->format->BytesPerPixel) {
-    case 1: *p = (Uint8)value; break;
-    case 2: *(Uint16*)p = (Uint16)value; break;
-    case 3: p[0] = value & 0xFF; p[1] = (value >> 8) & 0xFF; p[2] = (value >> 16) & 0xFF; break;
-    default: *(Uint32*)p = value; break;
-    }
-}
-
-Uint32 OnScreen(SDL_Color c) { return SDL_MapRGB(Screen->format, c.r, c.g, c.b); }
 
 // Writes the fixture as a BMP (IMG_Load reads BMP as it reads PNG): 24-bit RGB, or 8-bit
 // with a palette whose magenta sits at index 3.
@@ -88,13 +77,12 @@ protected:
         folder = MakeTempDir();
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        RemoveFolder(folder);
         SDL_Quit();
     }
     // Clears the screen to the ground colour and blits the whole image at (x0, y0).
     void DrawOnGround(SDL_Surface* image, int x0, int y0) {
-        SDL_FillRect(Screen, NULL, OnScreen(Ground));
+        SDL_FillRect(Screen, NULL, ScreenValue(Ground));
         SDL_Rect at = {(Sint16)x0, (Sint16)y0, 0, 0};
         ASSERT_EQ(0, SDL_BlitSurface(image, NULL, Screen, &at)) << SDL_GetError();
     }
@@ -115,12 +103,12 @@ protected:
     // Every fixture pixel as drawn: magenta shows the ground when transparent.
     void ExpectFixtureDrawn(int x0, int y0, bool magentaTransparent, const std::string& what) {
         auto want = [&](int x, int y) {
-            return IsMagenta(x, y) && magentaTransparent ? OnScreen(Ground) : OnScreen(PatternColour(x, y));
+            return IsMagenta(x, y) && magentaTransparent ? ScreenValue(Ground) : ScreenValue(PatternColour(x, y));
         };
         EXPECT_EQ(0, CountWrong(x0, y0, PatternW, PatternH, want, what));
         // Around the image the ground is untouched.
-        EXPECT_EQ(OnScreen(Ground), PixelAt(Screen, x0 - 1, y0 - 1));
-        EXPECT_EQ(OnScreen(Ground), PixelAt(Screen, x0 + PatternW, y0 + PatternH));
+        EXPECT_EQ(ScreenValue(Ground), PixelAt(Screen, x0 - 1, y0 - 1));
+        EXPECT_EQ(ScreenValue(Ground), PixelAt(Screen, x0 + PatternW, y0 + PatternH));
     }
     std::string folder;
 };
@@ -255,7 +243,7 @@ TEST_P(MediaImages, DrawExactlyTheirNonMagentaPixels) {
         SDL_GetRGB(PixelAt(file, x, y), file->format, &colour.r, &colour.g, &colour.b);
         bool isMagenta = colour.r == 255 && colour.g == 0 && colour.b == 255;
         magenta += isMagenta;
-        return isMagenta && c.keyed ? OnScreen(Ground) : OnScreen(colour);
+        return isMagenta && c.keyed ? ScreenValue(Ground) : ScreenValue(colour);
     };
     int w = std::min(file->w, Screen->w), h = std::min(file->h, Screen->h);
     EXPECT_EQ(0, CountWrong(0, 0, w, h, want, c.file));

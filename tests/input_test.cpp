@@ -18,7 +18,8 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "support/screens_support.h"
+#include "support/game_probes.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 // What a press does, by button (rows) and GameState (columns 1 to 9).

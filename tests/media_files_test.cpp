@@ -13,12 +13,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/files.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -40,27 +40,6 @@ Surface Load(const std::string& name) {
     return s;
 }
 
-Uint32 RawPixel(SDL_Surface* s, int x, int y) {
-    SDL_LockSurface(s);
-    const Uint8* p = (const Uint8*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-    Uint32 v = 0;
-    switch (s->format->BytesPerPixel) {
-        case 1: v = *p; break;
-        case 2: v = *(const Uint16*)p; break;
-        case 3: v = SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16); break;
-        default: v = *(const Uint32*)p; break;
-    }
-    SDL_UnlockSurface(s);
-    return v;
-}
-
-SDL_Color Colour(SDL_Surface* s, int x, int y) {
-    SDL_Color c{0, 0, 0, 0};
-    SDL_GetRGB(RawPixel(s, x, y), s->format, &c.r, &c.g, &c.b);
-    return c;
-}
-
-bool Same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 bool IsKey(SDL_Color c) { return c.r == 255 && c.g == 0 && c.b == 255; }
 
 struct MarkerRun {
@@ -70,9 +49,9 @@ struct MarkerRun {
 std::vector<MarkerRun> MarkerRuns(SDL_Surface* font) {
     std::vector<MarkerRun> runs;
     for (int x = 0; x < font->w; ++x) {
-        if (!IsKey(Colour(font, x, 0))) continue;
+        if (!IsKey(SurfaceColour(font, x, 0))) continue;
         int start = x;
-        while (x < font->w && IsKey(Colour(font, x, 0))) ++x;
+        while (x < font->w && IsKey(SurfaceColour(font, x, 0))) ++x;
         runs.push_back({start, x});
     }
     return runs;
@@ -101,7 +80,7 @@ TEST(MediaFiles, PicturesHaveTheirSizesAndKeying) {
         EXPECT_EQ(s->format->Amask, 0u) << "an alpha channel would make SDL ignore the colour key";
         int keyPixels = 0;
         for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x) keyPixels += IsKey(Colour(s.get(), x, y));
+            for (int x = 0; x < s->w; ++x) keyPixels += IsKey(SurfaceColour(s.get(), x, y));
         if (c.keyed)
             EXPECT_GT(keyPixels, 0);
         else
@@ -129,16 +108,16 @@ TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs) {
         EXPECT_GE(space, c.minSpace);
         EXPECT_LE(space, c.maxSpace);
 
-        SDL_Color background = Colour(font.get(), 0, font->h - 1);
+        SDL_Color background = SurfaceColour(font.get(), 0, font->h - 1);
         for (size_t k = 0; k + 1 < runs.size(); ++k) {
             // The half-runs drawn with each glyph must be background, and the glyph itself
             // must show something that is not.
             int ink = 0;
             for (int y = 1; y < font->h; ++y) {
                 for (int x = runs[k].start; x < runs[k].end; ++x)
-                    EXPECT_TRUE(Same(Colour(font.get(), x, y), background)) << "run " << k << " at " << x << "," << y;
+                    EXPECT_TRUE(SameColour(SurfaceColour(font.get(), x, y), background)) << "run " << k << " at " << x << "," << y;
                 for (int x = runs[k].end; x < runs[k + 1].start; ++x)
-                    ink += !Same(Colour(font.get(), x, y), background);
+                    ink += !SameColour(SurfaceColour(font.get(), x, y), background);
             }
             EXPECT_GT(ink, 0) << "glyph for '" << char(33 + k) << "' is empty";
         }
@@ -170,7 +149,7 @@ TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets) {
     int unpainted = 0;
     for (int y = 140; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            unpainted += RawPixel(screens[0].get(), x, y) != RawPixel(screens[1].get(), x, y);
+            unpainted += PixelAt(screens[0].get(), x, y) != PixelAt(screens[1].get(), x, y);
     EXPECT_EQ(unpainted, 0);
 
     // Each row of targets rests behind the layer drawn after it.
@@ -183,7 +162,7 @@ TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets) {
         for (int x0 : r.xs) {
             int seeThrough = 0;
             for (int y = r.restY; y < r.layer.y + r.layer.image->h; ++y)
-                for (int x = x0; x < x0 + 50; ++x) seeThrough += IsKey(Colour(r.layer.image, x, y - r.layer.y));
+                for (int x = x0; x < x0 + 50; ++x) seeThrough += IsKey(SurfaceColour(r.layer.image, x, y - r.layer.y));
             EXPECT_EQ(seeThrough, 0) << "target at x " << x0 << " resting at y " << r.restY;
         }
 }
@@ -236,8 +215,7 @@ void PlayMusicToDisk() {
     Mix_CloseAudio();
     SDL_Quit();
 
-    std::ifstream in(out, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadWholeFile(out);
     fs::remove(out);
     if (bytes.size() < wanted) {
         fprintf(stderr, "only %zu bytes of output\n", bytes.size());
@@ -262,15 +240,8 @@ TEST(MediaFiles, MusicLoadsAndPlaysAudibly) {
 }
 
 #ifdef MEDIA_GENERATOR
-std::vector<char> Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(MediaFiles, GeneratorReproducesEveryCommittedFile) {
-    char pattern[] = "/tmp/gallery-media-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path fresh = pattern;
+    fs::path fresh = MakeTempDir("gallery-media");
     std::string command = std::string(MEDIA_GENERATOR) + " " + fresh.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -283,8 +254,8 @@ TEST(MediaFiles, GeneratorReproducesEveryCommittedFile) {
     std::sort(made.begin(), made.end());
     EXPECT_EQ(committed, made);
     EXPECT_EQ(made.size(), 16u);  // 13 pictures and fonts, the tune and two effects
-    for (const std::string& f : made) EXPECT_TRUE(Bytes(fresh / f) == Bytes(fs::path("media") / f)) << f << " differs";
-    fs::remove_all(fresh);
+    for (const std::string& f : made) EXPECT_TRUE(ReadWholeFile(fresh / f) == ReadWholeFile("media/" + f)) << f << " differs";
+    RemoveFolder(fresh);
 }
 #endif
 

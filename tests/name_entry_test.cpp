@@ -17,6 +17,7 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
+#include "support/files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -38,14 +39,6 @@ void Play(const std::string& keys) {
         default: FAIL() << "no key " << key;
         }
     }
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "<none>";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 }  // namespace
@@ -107,14 +100,14 @@ TEST(NameEntry, KeySequencesSpellEnterAndLeave) {
         if (test.entered) {
             EXPECT_EQ(test.entered, HighScoreTable.names[0]);
             EXPECT_EQ(10, HighScoreTable.scores[0]);
-            EXPECT_EQ(std::string(test.entered) + " 10\n 0\n 0\n", ReadFile("scores.dat"));
+            EXPECT_EQ(std::string(test.entered) + " 10\n 0\n 0\n", ReadWholeFile("scores.dat"));
         } else {
             EXPECT_EQ("", HighScoreTable.names[0]);
             EXPECT_EQ(0, HighScoreTable.scores[0]);
-            EXPECT_EQ("<none>", ReadFile("scores.dat"));
+            EXPECT_EQ("<none>", ReadWholeFile("scores.dat"));
         }
         ASSERT_EQ(0, chdir(home));
-        std::filesystem::remove_all(dir);
+        RemoveFolder(dir);
     }
     free(home);
 }

@@ -11,7 +11,8 @@
 #include "gallery/playfield.h"
 #include "shell/startup.h"
 #include "system/platform.h"
-#include "support/gallery_probes.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -69,7 +70,7 @@ int FrameAt(int x, int y)
         Uint32 value = ScreenValue(FrameColours[f][0], FrameColours[f][1], FrameColours[f][2]);
         bool all = true;
         for (int dy = 0; dy < 5; ++dy)
-            for (int dx = 0; dx < 5; ++dx) all = all && RawPixel(Screen, x + dx, y + dy) == value;
+            for (int dx = 0; dx < 5; ++dx) all = all && PixelAt(Screen, x + dx, y + dy) == value;
         if (all) return f;
     }
     return -1;
@@ -85,7 +86,7 @@ Box PaintedBox()
     Box box = {0, 999, -1, 999, -1};
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
-            if (RawPixel(Screen, x, y) != 0) {
+            if (PixelAt(Screen, x, y) != 0) {
                 ++box.count;
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);

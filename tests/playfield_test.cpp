@@ -12,7 +12,9 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "support/gallery_probes.h"
+#include "support/game_probes.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -50,7 +52,7 @@ void PutAtTop(int slot)
 Uint32 SpriteValue(SDL_Surface* sprite, int x, int y)
 {
     Uint8 r, g, b;
-    SDL_GetRGB(RawPixel(sprite, x, y), sprite->format, &r, &g, &b);
+    SDL_GetRGB(PixelAt(sprite, x, y), sprite->format, &r, &g, &b);
     return ScreenValue(r, g, b);
 }
 
@@ -115,14 +117,14 @@ TEST(Playfield, AtTheTopOfARiseTheUpperRowsStandAboveTheLayer)
                 bool opaque = !IsKeyedOut(target.image, c, r);
                 Uint32 expected;
                 if (y < LayerTop(slot)) {
-                    expected = opaque ? SpriteValue(target.image, c, r) : RawPixel(empty, x, y);
+                    expected = opaque ? SpriteValue(target.image, c, r) : PixelAt(empty, x, y);
                     if (opaque && y == LayerTop(slot) - 1) ++spriteInLastRowAbove;
                 } else if (!IsKeyedOut(layer, x, y - LayerTop(slot))) {
-                    expected = RawPixel(empty, x, y);
+                    expected = PixelAt(empty, x, y);
                 } else {
                     continue;
                 }
-                if (RawPixel(Screen, x, y) != expected) ++wrong;
+                if (PixelAt(Screen, x, y) != expected) ++wrong;
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(spriteInLastRowAbove, 0);
@@ -139,7 +141,7 @@ TEST(Playfield, AtTheTopOfARiseTheUpperRowsStandAboveTheLayer)
         for (int r = 0; r < rowsAbove[slot]; ++r)
             for (int c = 0; c < 50; ++c)
                 if (!IsKeyedOut(target.image, c, r) &&
-                    RawPixel(Screen, target.homeX + c, target.topY + r) != SpriteValue(target.image, c, r))
+                    PixelAt(Screen, target.homeX + c, target.topY + r) != SpriteValue(target.image, c, r))
                     ++wrong;
         EXPECT_EQ(wrong, 0);
     }
@@ -174,9 +176,9 @@ TEST(Playfield, SparksLieOverAllTheSceneryAndTheTargets)
             for (int dx = 0; dx < 5; ++dx) {
                 int sheetX = 5 * p.frame + dx;
                 bool opaque = !IsKeyedOut(ParticleSheet, sheetX, dy);
-                Uint32 expected = opaque ? RawPixel(ParticleSheet, sheetX, dy) : RawPixel(without, p.x + dx, p.y + dy);
+                Uint32 expected = opaque ? PixelAt(ParticleSheet, sheetX, dy) : PixelAt(without, p.x + dx, p.y + dy);
                 shown += opaque;
-                wrong += RawPixel(Screen, p.x + dx, p.y + dy) != expected;
+                wrong += PixelAt(Screen, p.x + dx, p.y + dy) != expected;
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(shown, 0);

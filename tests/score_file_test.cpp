@@ -23,28 +23,12 @@
 #include "scores/score_file.h"
 #include "session/game_session.h"
 #include "shell/input.h"
+#include "support/files.h"
 #include "support/high_score_support.h"
-#include "support/test_support.h"
 
 namespace {
 
 const Table INITIAL = {{"", 0}, {"", 0}, {"", 0}};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    ASSERT_TRUE(file.good()) << path;
-}
-
-// The file's bytes, or "<none>" when it cannot be read as a file.
-std::string ReadFile(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return "<none>";
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Every test works in a fresh folder of its own and goes back where it was afterwards, so the
 // game's relative "scores.dat" lands there.
@@ -55,8 +39,7 @@ public:
         EXPECT_EQ(0, chdir(home));
         free(home);
         chmod(dir.c_str(), 0755);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        RemoveFolder(dir);
     }
     char* home;
     std::string dir;
@@ -94,13 +77,13 @@ void MakeScoreFile(const ReadCase& test) {
         break;
     case BYTES:
     case UNREADABLE:
-        WriteFile("scores.dat", test.bytes);
+        ASSERT_TRUE(WriteWholeFile("scores.dat", test.bytes));
         break;
     case DIRECTORY:
         ASSERT_EQ(0, mkdir("scores.dat", 0755));
         break;
     case SPARSE_TERABYTE:
-        WriteFile("scores.dat", test.bytes);
+        ASSERT_TRUE(WriteWholeFile("scores.dat", test.bytes));
         ASSERT_EQ(0, truncate("scores.dat", 1LL << 40));
         break;
     }
@@ -187,11 +170,11 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
 
 TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreOverALeftoverTemporaryFile) {
     InTempDir folder;
-    WriteFile("scores.dat", "OLD 1\n");
-    WriteFile("scores.dat.tmp", "left by a save cut short");
+    ASSERT_TRUE(WriteWholeFile("scores.dat", "OLD 1\n"));
+    ASSERT_TRUE(WriteWholeFile("scores.dat.tmp", "left by a save cut short"));
     SetTable({{"ABC", 12}, {"A ", -3}, {"", 0}});
     Silently([] { SaveHighScores(); });
-    EXPECT_EQ("ABC 12\nA  -3\n 0\n", ReadFile("scores.dat"));
+    EXPECT_EQ("ABC 12\nA  -3\n 0\n", ReadWholeFile("scores.dat"));
     EXPECT_NE(0, access("scores.dat.tmp", F_OK));
 }
 
@@ -235,7 +218,7 @@ TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
             }
             SetTable(INITIAL);
             LoadHighScores();
-            EXPECT_EQ(Describe(expected), DescribeHeldTable()) << "saved as " << ReadFile("scores.dat");
+            EXPECT_EQ(Describe(expected), DescribeHeldTable()) << "saved as " << ReadWholeFile("scores.dat");
             SetTable(held);
         }
     }
@@ -294,7 +277,9 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas) {
             // Back into the folder: the mount now stands over it.
             ASSERT_EQ(0, chdir(folder.dir.c_str()));
         }
-        if (test.failure != SCORE_FILE_IS_DIRECTORY) WriteFile("scores.dat", old);
+        if (test.failure != SCORE_FILE_IS_DIRECTORY) {
+            ASSERT_TRUE(WriteWholeFile("scores.dat", old));
+        }
 
         struct rlimit oldLimit;
         getrlimit(RLIMIT_FSIZE, &oldLimit);
@@ -333,7 +318,7 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas) {
             ASSERT_EQ(0, stat("scores.dat", &status));
             EXPECT_TRUE(S_ISDIR(status.st_mode));
         } else {
-            EXPECT_EQ(old, ReadFile("scores.dat"));
+            EXPECT_EQ(old, ReadWholeFile("scores.dat"));
         }
         if (test.failure == TEMPORARY_NAME_TAKEN) {
             EXPECT_EQ(0, access("scores.dat.tmp/inside", F_OK));

@@ -17,7 +17,9 @@
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "system/platform.h"
-#include "support/screens_support.h"
+#include "support/game_probes.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 // Where the interference patch lands; its frames are checked on their own.

@@ -6,7 +6,6 @@
 // run that gets past the checks is ended by the test once it has seen what it needs.
 #include <gtest/gtest.h>
 
-#include <glob.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,23 +29,12 @@ using Clock = std::chrono::steady_clock;
 const std::string StartLine = "\n App started \n";
 const std::string FontMessage = "An error occured while loading the font.";
 
-// The folder that holds sdl12-compat's libSDL-1.2.so.0, as ./play finds it.
-std::string CompatFolder() {
-    glob_t found;
-    std::string folder;
-    if (glob("/usr/lib/*/sdl12-compat/libSDL-1.2.so.0", 0, nullptr, &found) == 0)
-        folder = fs::path(found.gl_pathv[0]).parent_path().string();
-    globfree(&found);
-    return folder;
-}
-
 // A working folder for one run: media/ with every file of the repo's media linked in,
 // except `missing` (left out) and `garbled` (a copy cut short after 40 bytes).
 struct GameFolder {
     fs::path root;
     GameFolder(const std::string& missing = "", const std::string& garbled = "") {
-        char pattern[] = "/tmp/gallery-startup-XXXXXX";
-        root = mkdtemp(pattern);
+        root = MakeTempDir("gallery-startup");
         fs::path source = fs::path(SOURCE_DIR) / "media";
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
             fs::path relative = fs::relative(entry.path(), source);
@@ -67,8 +57,7 @@ struct GameFolder {
         }
     }
     ~GameFolder() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        RemoveFolder(root);
     }
 };
 
@@ -97,7 +86,7 @@ GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string>
         vars.erase(name);
     vars["SDL_VIDEODRIVER"] = "dummy";
     vars["SDL_AUDIODRIVER"] = "dummy";
-    if (compat) vars["LD_LIBRARY_PATH"] = CompatFolder();
+    if (compat) vars["LD_LIBRARY_PATH"] = CompatLibraryFolder();
     for (const std::string& entry : env) {
         size_t eq = entry.find('=');
         if (eq == std::string::npos) vars.erase(entry);
@@ -172,7 +161,7 @@ std::string Describe(const GameRun& run) {
 class StartUp : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        if (GetParam() && CompatFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
+        if (GetParam() && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
     }
     bool Compat() const { return GetParam(); }
 };
@@ -280,7 +269,7 @@ class FatalStartUp : public testing::TestWithParam<std::tuple<FatalCase, bool>> 
 TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
     const FatalCase& c = std::get<0>(GetParam());
     bool compat = std::get<1>(GetParam());
-    if (compat && CompatFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
+    if (compat && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
     GameFolder folder(c.missing, c.garbled);
     GameRun run = RunGallery(folder.root, compat, c.env);
 

@@ -9,7 +9,8 @@
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "system/platform.h"
-#include "support/screens_support.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 // The frame each step should draw, given the number the generator answered (or -1 when the

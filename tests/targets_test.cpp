@@ -9,6 +9,8 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
+#include "support/game_probes.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -39,13 +41,6 @@ void RaiseSlot(int slot)
 {
     ScriptRand({slot - 1});
     RaiseRandomTarget();
-}
-
-int ActiveCount()
-{
-    int active = 0;
-    for (int slot = 1; slot <= 9; ++slot) active += Targets[slot]->active;
-    return active;
 }
 
 }  // namespace
@@ -102,7 +97,7 @@ TEST(Targets, ChosenAgainAtEveryBottomTurnATargetCyclesThroughItsFiftyHeights)
             ASSERT_EQ(Targets[place.slot]->y, TopRowCycle[update] + place.homeY - 141) << "update " << update + 1;
             ASSERT_EQ(Targets[place.slot]->active, 1);
             ASSERT_EQ(RaisedSlot, place.slot);
-            ASSERT_EQ(ActiveCount(), 1);
+            ASSERT_EQ(ActiveTargets(), 1);
         }
         // One draw for the raise, one for the bottom turn; none while it rises and sinks.
         EXPECT_EQ(RandCalls - randBefore, 2);
@@ -166,7 +161,7 @@ TEST(Targets, ARaiseHandedToALaterSlotTurnsAgainInTheSamePass)
     UpdateGallery();
     EXPECT_EQ(RandCalls, 3);
     EXPECT_EQ(RaisedSlot, 1);
-    EXPECT_EQ(ActiveCount(), 1);
+    EXPECT_EQ(ActiveTargets(), 1);
     EXPECT_EQ(Targets[1]->active, 1);
     EXPECT_EQ(Targets[1]->y, 141);
     // The two that handed the raise on end two pixels above their rest rows, inactive.
@@ -224,7 +219,7 @@ TEST(Targets, TheSecondGameStartsWithTheFirstGamesTargetStillCycling)
     TapButton(BUTTON_START);
     pass();
     ASSERT_EQ(GameState, STATE_PLAYING);
-    EXPECT_EQ(ActiveCount(), 2);
+    EXPECT_EQ(ActiveTargets(), 2);
     EXPECT_EQ(Targets[3]->active, 1);
     EXPECT_EQ(Targets[3]->y, 141 - 2 * 12);
     EXPECT_EQ(Targets[8]->active, 1);

@@ -24,4 +24,5 @@ echo "Installing: ${missing[*]}"
 run_as_root=()
 [ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
 "${run_as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# env carries the variable through sudo, which would otherwise drop it.
+"${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -19,6 +19,7 @@
 #include "system/controls.h"
 #include "system/platform.h"
 #include "shell/startup.h"
+#include "support/files.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ bool OpenHere(const fs::path& file) {
 class ConsoleHandOff : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gallery-console-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = MakeTempDir("gallery-console");
         report = folder / "report.txt";
         audio = folder / "audio.raw";
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -59,8 +59,7 @@ protected:
         setenv("FAKE_MENU_REPORT", report.c_str(), 1);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        RemoveFolder(folder);
     }
     fs::path folder, report, audio;
 };

@@ -12,56 +12,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
-#include "long_play/play_support.h"
 #include "scores/high_score_table.h"
 #include "scores/score_file.h"
+#include "support/files.h"
+#include "support/high_score_support.h"
 
 namespace {
 
-struct Entry {
-    const char* name;
-    Sint32 score;
-};
-
 // The two tables differ in every slot and in the length of every line, so a file holding
 // any mixture of them, or a cut-off one, reads back as neither.
-const Entry OldTable[HIGH_SCORE_SLOTS] = {{"ABC", 123456}, {"DE", -5}, {"F", 0}};
-const Entry NewTable[HIGH_SCORE_SLOTS] = {{"XYZ", 7}, {"!!!", 2147483647}, {"Q.R", -2147483647 - 1}};
-
-void SetTable(const Entry* table) {
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-        HighScoreTable.names[slot] = table[slot].name;
-        HighScoreTable.scores[slot] = table[slot].score;
-    }
-}
-
-bool HeldTableIs(const Entry* table) {
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-        if (HighScoreTable.names[slot] != table[slot].name) return false;
-        if (HighScoreTable.scores[slot] != table[slot].score) return false;
-    }
-    return true;
-}
+const Table OldTable = {{"ABC", 123456}, {"DE", -5}, {"F", 0}};
+const Table NewTable = {{"XYZ", 7}, {"!!!", 2147483647}, {"Q.R", -2147483647 - 1}};
 
 // The bytes the game writes for a table.
-std::string FileBytes(const Entry* table) {
+std::string FileBytes(const Table& table) {
     std::string bytes;
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot)
-        bytes += std::string(table[slot].name) + " " + std::to_string(table[slot].score) + "\n";
+    for (const Entry& entry : table) bytes += entry.name + " " + std::to_string(entry.score) + "\n";
     return bytes;
-}
-
-std::string ReadScoreFile() {
-    std::ifstream file("scores.dat", std::ios::binary);
-    if (!file) return "<no file>";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 // The child: new table, save, old table, save, ... until it is killed.
@@ -115,12 +85,12 @@ int main(int argc, char** argv) {
         totalSaves += done;
         if (done == 0) ++beforeFirstSave;
 
-        std::string bytes = ReadScoreFile();
+        std::string bytes = ReadWholeFile("scores.dat");
         HighScoreTableRecord fresh;
         HighScoreTable = fresh;
         LoadHighScores();
-        bool isOld = bytes == FileBytes(OldTable) && HeldTableIs(OldTable);
-        bool isNew = bytes == FileBytes(NewTable) && HeldTableIs(NewTable);
+        bool isOld = bytes == FileBytes(OldTable) && DescribeHeldTable() == Describe(OldTable);
+        bool isNew = bytes == FileBytes(NewTable) && DescribeHeldTable() == Describe(NewTable);
         if (isOld) ++readOld;
         if (isNew) ++readNew;
         if (!isOld && !isNew) {
@@ -131,7 +101,7 @@ int main(int argc, char** argv) {
     }
 
     if (chdir("/") != 0) perror("chdir /");
-    RemovePlayFolder(folder);
+    RemoveFolder(folder);
     printf("killed saves: %d kills, %ld saves finished in all, %d kills before the first save finished; "
            "read back %d times the old table, %d times the new one; %d failures\n",
            kills, totalSaves, beforeFirstSave, readOld, readNew, failures);

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "gallery/targets.h"
-#include "long_play/play_support.h"
 #include "system/controls.h"
 #include "system/platform.h"
 #include "scores/name_entry.h"
@@ -23,6 +22,9 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/files.h"
+#include "support/game_probes.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -109,6 +111,22 @@ void CountGameEnd(Tally& tally, bool sawShotsOut, bool sawHighScores) {
 // late uses) and hands free memory back, so that the figure is the game's own memory.
 extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
+// VmRSS of this process in kB, from /proc/self/status; -1 if it cannot be read.
+long ResidentKilobytes() {
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (fgets(line, sizeof line, status)) {
+        if (strncmp(line, "VmRSS:", 6) == 0) {
+            kilobytes = strtol(line + 6, nullptr, 10);
+            break;
+        }
+    }
+    fclose(status);
+    return kilobytes;
+}
+
 long GameResidentKilobytes() {
     if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
     return ResidentKilobytes();
@@ -177,7 +195,7 @@ int main(int argc, char** argv) {
     if (rssAtTen < 0) rssAtTen = rssAtEnd;
 
     if (chdir("/") != 0) perror("chdir /");
-    RemovePlayFolder(folder);
+    RemoveFolder(folder);
 
     printf("long play: seed %u, %d games (%d played out, %d left, %d with a name entered) in %ld passes\n",
            seed, tally.games, tally.finished, tally.left, tally.named, tally.passes);

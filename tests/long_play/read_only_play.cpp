@@ -14,13 +14,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "gallery/targets.h"
-#include "long_play/play_support.h"
 #include "system/controls.h"
 #include "system/platform.h"
 #include "media/images.h"
@@ -29,6 +26,9 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/files.h"
+#include "support/game_probes.h"
+#include "support/pixels.h"
 #include "support/test_support.h"
 
 namespace {
@@ -40,13 +40,6 @@ const char OldFile[] = "OLD 30\nOLD 20\nOLD 10\n";
 bool Check(bool condition, const char* what) {
     if (!condition) fprintf(stderr, "FAIL: %s\n", what);
     return condition;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 std::set<std::string> FolderEntries() {
@@ -75,8 +68,7 @@ int PixelsDrawnOver(int left, int top, int width, int height) {
     int drawn = 0;
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x) {
-            SDL_Color shown = ScreenColour(x, y), behind = SurfaceColour(Backdrop, x, y);
-            if (shown.r != behind.r || shown.g != behind.g || shown.b != behind.b) ++drawn;
+            drawn += !SameColour(ScreenColour(x, y), SurfaceColour(Backdrop, x, y));
         }
     return drawn;
 }
@@ -138,7 +130,7 @@ int PlayCase(const std::string& folder, bool withOldFile) {
     std::set<std::string> expected = {"media"};
     if (withOldFile) expected.insert("scores.dat");
     ok &= Check(FolderEntries() == expected, "no file appeared in the folder");
-    if (withOldFile) ok &= Check(ReadFile("scores.dat") == OldFile, "scores.dat is as it was");
+    if (withOldFile) ok &= Check(ReadWholeFile("scores.dat") == OldFile, "scores.dat is as it was");
 
     Tap(BUTTON_A);
     ok &= Check(GameState == STATE_TITLE, "A returns to the title");
@@ -155,13 +147,13 @@ int main() {
     int result = PASSED;
     for (bool withOldFile : {false, true}) {
         std::string folder = MakePlayFolder();
-        if (withOldFile) std::ofstream(folder + "/scores.dat", std::ios::binary) << OldFile;
+        if (withOldFile && !WriteWholeFile(folder + "/scores.dat", OldFile)) return FAILED;
         fflush(stdout);
         pid_t child = fork();
         if (child == 0) exit(PlayCase(folder, withOldFile));
         int status = 0;
         waitpid(child, &status, 0);
-        RemovePlayFolder(folder);
+        RemoveFolder(folder);
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : FAILED;
         if (!WIFEXITED(status)) fprintf(stderr, "FAIL: the game ended on signal %d\n", WTERMSIG(status));
         if (code == SKIPPED) return SKIPPED;

@@ -36,7 +36,6 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
-#include <ftw.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -62,6 +61,10 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/files.h"
+#include "support/game_probes.h"
+#include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 // ---- The case ----------------------------------------------------------------------------
@@ -292,14 +295,8 @@ struct Status {
 
 static Status CurrentStatus()
 {
-    int active = 0;
-    for (int slot = 1; slot <= 9; ++slot) active += Targets[slot]->active == 1;
-    return Status{Score, ShotsLeft, AimSlot, RaisedSlot, active};
+    return Status{Score, ShotsLeft, AimSlot, RaisedSlot, ActiveTargets()};
 }
-
-// The stick direction that aims at each slot, slot 5 being the stick pressed in.
-static const int AimButtons[10] = {-1,          BUTTON_UP_LEFT, BUTTON_UP,        BUTTON_UP_RIGHT, BUTTON_LEFT,
-                                   BUTTON_CLICK, BUTTON_RIGHT,   BUTTON_DOWN_LEFT, BUTTON_DOWN,     BUTTON_DOWN_RIGHT};
 
 static void Push(int button, bool down, std::string& pushed)
 {
@@ -310,8 +307,8 @@ static void Push(int button, bool down, std::string& pushed)
 static void PushFire(int slot, std::string& pushed)
 {
     if (slot >= 1 && slot <= 9) {
-        Push(AimButtons[slot], true, pushed);
-        Push(AimButtons[slot], false, pushed);
+        Push(AimButton(slot), true, pushed);
+        Push(AimButton(slot), false, pushed);
     }
     Push(BUTTON_X, true, pushed);
     Push(BUTTON_X, false, pushed);
@@ -319,47 +316,13 @@ static void PushFire(int slot, std::string& pushed)
 
 // ---- Frames ------------------------------------------------------------------------------
 
-// The screen as 8-bit RGB rows: what a reference PNG holds.
-static std::vector<Uint8> ScreenRgb()
-{
-    std::vector<Uint8> rgb;
-    rgb.reserve(Screen->w * Screen->h * 3);
-    SDL_LockSurface(Screen);
-    int bytes = Screen->format->BytesPerPixel;
-    for (int y = 0; y < Screen->h; ++y)
-        for (int x = 0; x < Screen->w; ++x) {
-            Uint8* p = (Uint8*)Screen->pixels + y * Screen->pitch + x * bytes;
-            Uint32 pixel = bytes == 2 ? *(Uint16*)p : bytes == 4 ? *(Uint32*)p : *p;
-            Uint8 r, g, b;
-            SDL_GetRGB(pixel, Screen->format, &r, &g, &b);
-            rgb.insert(rgb.end(), {r, g, b});
-        }
-    SDL_UnlockSurface(Screen);
-    return rgb;
-}
-
 // A reference PNG as 8-bit RGB rows, or nothing when it cannot be read or is not 320x240.
 static std::vector<Uint8> PngRgb(const std::string& path)
 {
     std::vector<Uint8> rgb;
     SDL_Surface* picture = IMG_Load(path.c_str());
     if (!picture) return rgb;
-    if (picture->w == Screen->w && picture->h == Screen->h) {
-        SDL_LockSurface(picture);
-        int bytes = picture->format->BytesPerPixel;
-        for (int y = 0; y < picture->h; ++y)
-            for (int x = 0; x < picture->w; ++x) {
-                Uint8* p = (Uint8*)picture->pixels + y * picture->pitch + x * bytes;
-                Uint32 pixel = bytes == 1 ? *p
-                               : bytes == 2 ? *(Uint16*)p
-                               : bytes == 3 ? (Uint32)(p[0] | p[1] << 8 | p[2] << 16)
-                                            : *(Uint32*)p;
-                Uint8 r, g, b;
-                SDL_GetRGB(pixel, picture->format, &r, &g, &b);
-                rgb.insert(rgb.end(), {r, g, b});
-            }
-        SDL_UnlockSurface(picture);
-    }
+    if (picture->w == Screen->w && picture->h == Screen->h) rgb = RgbRows(picture);
     SDL_FreeSurface(picture);
     return rgb;
 }
@@ -410,7 +373,7 @@ struct PlayOptions {
 
 static void CheckFrame(const PlayOptions& options, const std::string& name)
 {
-    std::vector<Uint8> actual = ScreenRgb();
+    std::vector<Uint8> actual = RgbRows(Screen);
     std::string reference = options.goldenDir + "/" + name + ".png";
     if (options.writeGolden) {
         if (!WritePng(reference, actual, Screen->w, Screen->h)) Fail("cannot write " + reference);
@@ -435,24 +398,14 @@ static void CheckFrame(const PlayOptions& options, const std::string& name)
             saved.c_str());
 }
 
-static std::string FileBytes(const char* path, bool& found)
-{
-    std::ifstream file(path, std::ios::binary);
-    found = (bool)file;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return found ? bytes.str() : "";
-}
-
 static void TraceEnding()
 {
     PassLabel = "end";
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot)
         Log("table " + std::to_string(slot) + " " + Quote(HighScoreTable.names[slot]) + " " +
             std::to_string(HighScoreTable.scores[slot]));
-    bool found = false;
-    std::string bytes = FileBytes("scores.dat", found);
-    Log(std::string("scores.dat ") + (found ? Quote(bytes) : "missing"));
+    std::string bytes = ReadWholeFile("scores.dat");
+    Log(std::string("scores.dat ") + (bytes != "<none>" ? Quote(bytes) : "missing"));
     std::vector<std::string> names;
     if (DIR* folder = opendir(".")) {
         while (dirent* entry = readdir(folder))
@@ -536,24 +489,6 @@ static std::string Absolute(const std::string& path)
     return resolved;
 }
 
-static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return remove(path);
-}
-
-static std::string ReadAll(const std::string& path, bool& found)
-{
-    return FileBytes(path.c_str(), found);
-}
-
-static bool WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    file.close();
-    return (bool)file;
-}
-
 static void Usage()
 {
     Fail("usage: replay_runner CASE.replay --media DIR --golden DIR --out DIR [--write-trace] [--write-golden]");
@@ -594,14 +529,12 @@ int main(int argc, char** argv)
     options.outDir = Absolute(options.outDir);
     std::string expectedPath = options.casePath.substr(0, options.casePath.rfind(".replay")) + ".trace";
 
-    char pattern[] = "/tmp/gallery-replay-XXXXXX";
-    if (!mkdtemp(pattern)) Fail("cannot make a temporary folder");
-    std::string scratch = pattern;
+    std::string scratch = MakeTempDir("gallery-replay");
     std::string gameDir = scratch + "/game";
     options.tracePath = scratch + "/trace.txt";
     if (mkdir(gameDir.c_str(), 0777) != 0 || symlink(Absolute(mediaDir).c_str(), (gameDir + "/media").c_str()) != 0)
         Fail("cannot set up " + gameDir);
-    if (replay.hasScores && !WriteAll(gameDir + "/scores.dat", replay.scores)) Fail("cannot write scores.dat");
+    if (replay.hasScores && !WriteWholeFile(gameDir + "/scores.dat", replay.scores)) Fail("cannot write scores.dat");
 
     fflush(NULL);
     pid_t child = fork();
@@ -619,28 +552,25 @@ int main(int argc, char** argv)
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    bool found = false;
-    std::string actual = ReadAll(options.tracePath, found);
-    nftw(scratch.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+    std::string actual = ReadWholeFile(options.tracePath);
+    RemoveFolder(scratch);
 
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !found) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || actual == "<none>") {
         fprintf(stderr, "replay_runner: the game ended with %s %d before the case was played out\n",
                 WIFEXITED(status) ? "status" : "signal", WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
         return 1;
     }
     if (writeTrace) {
-        if (!WriteAll(expectedPath, actual)) Fail("cannot write " + expectedPath);
+        if (!WriteWholeFile(expectedPath, actual)) Fail("cannot write " + expectedPath);
         printf("wrote %s\n", expectedPath.c_str());
         return 0;
     }
-    bool haveExpected = false;
-    std::string expected = ReadAll(expectedPath, haveExpected);
-    if (haveExpected && expected == actual) {
+    if (ReadWholeFile(expectedPath) == actual) {
         printf("%s: trace as expected (%zu bytes)\n", options.caseName.c_str(), actual.size());
         return 0;
     }
     std::string actualPath = options.outDir + "/" + options.caseName + ".trace";
-    WriteAll(actualPath, actual);
+    WriteWholeFile(actualPath, actual);
     fprintf(stderr, "replay_runner: %s: the trace differs from %s; the actual trace is %s\n",
             options.caseName.c_str(), expectedPath.c_str(), actualPath.c_str());
     fflush(NULL);

@@ -33,8 +33,7 @@ xh_require_tools || xh_fail "tools missing (tools/setup.sh installs them)"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_DISKAUDIOFILE SDL_DISKAUDIODELAY WAYLAND_DISPLAY
 xh_start_xvfb || xh_fail "could not start Xvfb"
 export GALLERY_MEDIA="$source_dir/media"
-compat_dir="$(dirname "$(ls /usr/lib/*/sdl12-compat/libSDL-1.2.so.0 2>/dev/null | head -n 1)")"
-[ -f "$compat_dir/libSDL-1.2.so.0" ] || xh_fail "sdl12-compat (libsdl1.2-compat) is not installed"
+compat_dir="$(xh_compat_dir)" || xh_fail "sdl12-compat is needed (tools/setup.sh installs it)"
 
 failures=0
 check() {

@@ -27,11 +27,7 @@ unset SDL_VIDEODRIVER SDL_AUDIODRIVER WAYLAND_DISPLAY
 xh_start_xvfb 1280x1024x24 || xh_fail "could not start Xvfb"
 
 title_name='Penga Shooting Gallery'
-compat_lib=""
-for candidate in /usr/lib/*/sdl12-compat/libSDL-1.2.so.0; do
-  [ -e "$candidate" ] && compat_lib="$candidate" && break
-done
-[ -n "$compat_lib" ] || xh_fail "sdl12-compat (libsdl1.2-compat) is not installed"
+compat_dir="$(xh_compat_dir)" || xh_fail "sdl12-compat is needed (tools/setup.sh installs it)"
 
 # The game's own pixels compared: rows 0-189, above the interference patch (at y 196),
 # which flickers on every menu screen; for the room, rows 0-119, above the scenery.
@@ -106,7 +102,7 @@ start_game() {
   printf 'AAA -99\nBBB -99\nCCC -99\n' >"$folder/scores.dat"
   cd "$folder" || return 1
   if [ "$library" = compat ]; then
-    xh_launch "$library-$1" SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH="$(dirname "$compat_lib")" \
+    xh_launch "$library-$1" SDL_AUDIODRIVER=dummy LD_LIBRARY_PATH="$compat_dir" \
       SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest -- "$gallery"
   else
     xh_launch "$library-$1" SDL_AUDIODRIVER=dummy -- "$gallery"

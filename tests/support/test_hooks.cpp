@@ -1,7 +1,4 @@
-// Link-time stand-ins for SDL_Delay and rand in the test build: the game's code calls the
-// real names, and these answer in its place so tests need not sit through the waits and
-// can choose what the generator gives.
-#include "support/test_support.h"
+#include "support/test_hooks.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -13,6 +10,8 @@ std::vector<Uint32> RecordedDelays;
 bool SkipDelays = true;
 void (*DelayObserver)(Uint32 ms) = nullptr;
 long RandCalls = 0;
+int FlipCount = 0;
+std::function<void()> FlipObserver;
 
 static pthread_t MainThread = pthread_self();
 static std::deque<int> ScriptedRand;
@@ -47,4 +46,12 @@ void ScriptRand(std::initializer_list<int> values) {
 
 void ScriptRandRepeat(int value, int times) {
     for (int i = 0; i < times; ++i) ScriptedRand.push_back(value);
+}
+
+extern "C" int SDL_Flip(SDL_Surface* screen) {
+    ++FlipCount;
+    if (FlipObserver) FlipObserver();
+    typedef int (*FlipFunction)(SDL_Surface*);
+    static FlipFunction realFlip = (FlipFunction)dlsym(RTLD_NEXT, "SDL_Flip");
+    return realFlip(screen);
 }

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -56,31 +57,4 @@ void PushButton(int button, bool down) {
 void TapButton(int button) {
     PushButton(button, true);
     PushButton(button, false);
-}
-
-SDL_Color SurfaceColour(SDL_Surface* surface, int x, int y) {
-    SDL_LockSurface(surface);
-    Uint8* row = (Uint8*)surface->pixels + y * surface->pitch;
-    Uint32 pixel = 0;
-    switch (surface->format->BytesPerPixel) {
-    case 1: pixel = row[x]; break;
-    case 2: pixel = ((Uint16*)row)[x]; break;
-    case 3: pixel = row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16; break;
-    default: pixel = ((Uint32*)row)[x]; break;
-    }
-    SDL_UnlockSurface(surface);
-    SDL_Color colour = {0, 0, 0, 0};
-    SDL_GetRGB(pixel, surface->format, &colour.r, &colour.g, &colour.b);
-    return colour;
-}
-
-SDL_Color ScreenColour(int x, int y) { return SurfaceColour(Screen, x, y); }
-
-void SaveScreen(const std::string& path) { SDL_SaveBMP(Screen, path.c_str()); }
-
-std::string MakeTempDir() {
-    char pattern[] = "/tmp/gallery-test-XXXXXX";
-    char* made = mkdtemp(pattern);
-    if (!made) abort();
-    return made;
 }

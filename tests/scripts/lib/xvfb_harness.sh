@@ -64,6 +64,20 @@ xh_check() {
   fi
 }
 
+# xh_compat_dir: prints the folder that holds sdl12-compat's libSDL-1.2.so.0, the one ./play
+# puts on LD_LIBRARY_PATH; fails when sdl12-compat is not installed.
+xh_compat_dir() {
+  local library
+  for library in /usr/lib/*/sdl12-compat/libSDL-1.2.so.0; do
+    if [ -e "$library" ]; then
+      dirname "$library"
+      return 0
+    fi
+  done
+  xh_log "sdl12-compat (libsdl1.2-compat) is not installed"
+  return 1
+}
+
 # xh_init [NAME]: makes the work folder and the artefact folder
 # ($TEST_ARTIFACTS/NAME, default /tmp/gallery-test-artifacts/xvfb) and sets the clean-up
 # trap on EXIT, INT and TERM. Call it first.
