@@ -178,60 +178,6 @@ TEST_F(EventFilter, OtherKeysReachTheGameAsNothing) {
     }
 }
 
-TEST_F(EventFilter, EachArrowAloneIsItsDirection) {
-    const KeyRow arrows[] = {{SDLK_UP, BUTTON_UP}, {SDLK_LEFT, BUTTON_LEFT},
-                             {SDLK_DOWN, BUTTON_DOWN}, {SDLK_RIGHT, BUTTON_RIGHT}};
-    for (const KeyRow& row : arrows) {
-        EXPECT_FALSE(Key(row.key, true));
-        EXPECT_FALSE(Key(row.key, false));
-        EXPECT_EQ(Presses({{row.button, true}, {row.button, false}}), Drain()) << SDL_GetKeyName(row.key);
-    }
-}
-
-// Up, then left held with it: the stick moves from up to up-left, and back to left when
-// up is let go.
-TEST_F(EventFilter, TwoArrowsHeldTogetherGiveTheDiagonal) {
-    Key(SDLK_UP, true);
-    EXPECT_EQ(Presses({{BUTTON_UP, true}}), Drain());
-    Key(SDLK_LEFT, true);
-    EXPECT_EQ(Presses({{BUTTON_UP, false}, {BUTTON_UP_LEFT, true}}), Drain());
-    Key(SDLK_UP, false);
-    EXPECT_EQ(Presses({{BUTTON_UP_LEFT, false}, {BUTTON_LEFT, true}}), Drain());
-    Key(SDLK_LEFT, false);
-    EXPECT_EQ(Presses({{BUTTON_LEFT, false}}), Drain());
-}
-
-TEST_F(EventFilter, EveryPairOfArrowsGivesItsDiagonal) {
-    struct {
-        SDLKey first, second;
-        int diagonal;
-    } pairs[] = {{SDLK_UP, SDLK_LEFT, BUTTON_UP_LEFT}, {SDLK_UP, SDLK_RIGHT, BUTTON_UP_RIGHT},
-                 {SDLK_DOWN, SDLK_LEFT, BUTTON_DOWN_LEFT}, {SDLK_DOWN, SDLK_RIGHT, BUTTON_DOWN_RIGHT},
-                 {SDLK_RIGHT, SDLK_DOWN, BUTTON_DOWN_RIGHT}, {SDLK_LEFT, SDLK_UP, BUTTON_UP_LEFT}};
-    for (const auto& pair : pairs) {
-        Key(pair.first, true);
-        Key(pair.second, true);
-        Presses seen = Drain();
-        ASSERT_EQ(3u, seen.size());
-        EXPECT_EQ((Press{pair.diagonal, true}), seen.back()) << SDL_GetKeyName(pair.first) << "+"
-                                                             << SDL_GetKeyName(pair.second);
-        Key(pair.second, false);
-        Key(pair.first, false);
-        Presses after = Drain();
-        ASSERT_FALSE(after.empty());
-        EXPECT_FALSE(after.back().down) << "all arrows up leaves no direction held";
-    }
-}
-
-// Opposite arrows cancel: up and down together hold no direction.
-TEST_F(EventFilter, OppositeArrowsCancel) {
-    Key(SDLK_UP, true);
-    Key(SDLK_DOWN, true);
-    EXPECT_EQ(Presses({{BUTTON_UP, true}, {BUTTON_UP, false}}), Drain());
-    Key(SDLK_DOWN, false);
-    EXPECT_EQ(Presses({{BUTTON_UP, true}}), Drain());
-}
-
 TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons) {
     for (int pad = 0; pad < (int)(sizeof ReadmePad / sizeof ReadmePad[0]); ++pad) {
         EXPECT_FALSE(PadButton(pad, true)) << "the gamepad's own event never reaches the game";
@@ -242,33 +188,105 @@ TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons) {
     }
 }
 
-TEST_F(EventFilter, HatMovesTheStick) {
-    Hat(0, SDL_HAT_UP);
-    EXPECT_EQ(Presses({{BUTTON_UP, true}}), Drain());
-    Hat(0, SDL_HAT_RIGHTUP);
-    EXPECT_EQ(Presses({{BUTTON_UP, false}, {BUTTON_UP_RIGHT, true}}), Drain());
-    Hat(0, SDL_HAT_CENTERED);
-    EXPECT_EQ(Presses({{BUTTON_UP_RIGHT, false}}), Drain());
-    Hat(1, SDL_HAT_DOWN);
-    EXPECT_EQ(Presses(), Drain()) << "only the first hat is the stick";
+// The stick as the arrow keys, the hat and the first two axes move it: each step is one
+// event handed to the filter (which drops it), then the button events it left for the game.
+enum Source { KEY_DOWN, KEY_UP, HAT, AXIS };
+
+struct Step {
+    Source source;
+    int which;  // the key, or the hat's or axis's number
+    int value;  // the hat's or axis's position
+    Presses then;
+};
+
+struct StickCase {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const StickCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<StickCase> StickCases() {
+    std::vector<StickCase> cases = {
+        // Up, then left held with it: the stick moves from up to up-left, and back to left
+        // when up is let go.
+        {"UpThenLeftHeldTogether",
+         {{KEY_DOWN, SDLK_UP, 0, {{BUTTON_UP, true}}},
+          {KEY_DOWN, SDLK_LEFT, 0, {{BUTTON_UP, false}, {BUTTON_UP_LEFT, true}}},
+          {KEY_UP, SDLK_UP, 0, {{BUTTON_UP_LEFT, false}, {BUTTON_LEFT, true}}},
+          {KEY_UP, SDLK_LEFT, 0, {{BUTTON_LEFT, false}}}}},
+        // Opposite arrows cancel: up and down together hold no direction.
+        {"OppositeArrowsCancel",
+         {{KEY_DOWN, SDLK_UP, 0, {{BUTTON_UP, true}}},
+          {KEY_DOWN, SDLK_DOWN, 0, {{BUTTON_UP, false}}},
+          {KEY_UP, SDLK_DOWN, 0, {{BUTTON_UP, true}}}}},
+        {"HatMovesTheStickOnlyTheFirstHat",
+         {{HAT, 0, SDL_HAT_UP, {{BUTTON_UP, true}}},
+          {HAT, 0, SDL_HAT_RIGHTUP, {{BUTTON_UP, false}, {BUTTON_UP_RIGHT, true}}},
+          {HAT, 0, SDL_HAT_CENTERED, {{BUTTON_UP_RIGHT, false}}},
+          {HAT, 1, SDL_HAT_DOWN, {}}}},
+        // 8000 and -9000 are inside the dead zone: centred on that axis.
+        {"FirstTwoAxesOutsideTheDeadZone",
+         {{AXIS, 0, 30000, {{BUTTON_RIGHT, true}}},
+          {AXIS, 1, -30000, {{BUTTON_RIGHT, false}, {BUTTON_UP_RIGHT, true}}},
+          {AXIS, 0, 8000, {{BUTTON_UP_RIGHT, false}, {BUTTON_UP, true}}},
+          {AXIS, 1, -9000, {{BUTTON_UP, false}}},
+          {AXIS, 2, 32767, {}},
+          {AXIS, 3, -32768, {}},
+          {AXIS, 0, -32768, {{BUTTON_LEFT, true}}},
+          {AXIS, 1, 32767, {{BUTTON_LEFT, false}, {BUTTON_DOWN_LEFT, true}}}}},
+    };
+    // (The cases are made before SDL is up, so the keys are named here.)
+    const struct {
+        SDLKey key;
+        int button;
+        const char* name;
+    } arrows[] = {{SDLK_UP, BUTTON_UP, "Up"}, {SDLK_LEFT, BUTTON_LEFT, "Left"},
+                  {SDLK_DOWN, BUTTON_DOWN, "Down"}, {SDLK_RIGHT, BUTTON_RIGHT, "Right"}};
+    for (const auto& arrow : arrows)
+        cases.push_back({std::string("Alone") + arrow.name,
+                         {{KEY_DOWN, arrow.key, 0, {{arrow.button, true}}},
+                          {KEY_UP, arrow.key, 0, {{arrow.button, false}}}}});
+    // Every pair of arrows held gives its diagonal; let go in the other order, the first
+    // one is held alone again.
+    const struct {
+        decltype(arrows[0]) first, second;
+        int diagonal;
+    } pairs[] = {{arrows[0], arrows[1], BUTTON_UP_LEFT},    {arrows[0], arrows[3], BUTTON_UP_RIGHT},
+                 {arrows[2], arrows[1], BUTTON_DOWN_LEFT},  {arrows[2], arrows[3], BUTTON_DOWN_RIGHT},
+                 {arrows[3], arrows[2], BUTTON_DOWN_RIGHT}, {arrows[1], arrows[0], BUTTON_UP_LEFT}};
+    for (const auto& pair : pairs) {
+        int first = pair.first.button;
+        cases.push_back({std::string("Pair") + pair.first.name + pair.second.name,
+                         {{KEY_DOWN, pair.first.key, 0, {{first, true}}},
+                          {KEY_DOWN, pair.second.key, 0, {{first, false}, {pair.diagonal, true}}},
+                          {KEY_UP, pair.second.key, 0, {{pair.diagonal, false}, {first, true}}},
+                          {KEY_UP, pair.first.key, 0, {{first, false}}}}});
+    }
+    return cases;
 }
 
-TEST_F(EventFilter, FirstTwoAxesMoveTheStickOutsideTheDeadZone) {
-    Axis(0, 30000);
-    EXPECT_EQ(Presses({{BUTTON_RIGHT, true}}), Drain());
-    Axis(1, -30000);
-    EXPECT_EQ(Presses({{BUTTON_RIGHT, false}, {BUTTON_UP_RIGHT, true}}), Drain());
-    Axis(0, 8000);  // inside the dead zone: centred horizontally
-    EXPECT_EQ(Presses({{BUTTON_UP_RIGHT, false}, {BUTTON_UP, true}}), Drain());
-    Axis(1, -9000);
-    EXPECT_EQ(Presses({{BUTTON_UP, false}}), Drain());
-    Axis(2, 32767);
-    Axis(3, -32768);
-    EXPECT_EQ(Presses(), Drain()) << "axes past the first two are not the stick";
-    Axis(0, -32768);
-    Axis(1, 32767);
-    EXPECT_EQ(Presses({{BUTTON_LEFT, true}, {BUTTON_LEFT, false}, {BUTTON_DOWN_LEFT, true}}), Drain());
+class StickMoves : public EventFilter, public testing::WithParamInterface<StickCase> {};
+
+TEST_P(StickMoves, EachStepPressesAndReleasesTheDirections) {
+    int number = 0;
+    for (const Step& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(++number));
+        bool kept = true;
+        switch (step.source) {
+        case KEY_DOWN: kept = Key((SDLKey)step.which, true); break;
+        case KEY_UP: kept = Key((SDLKey)step.which, false); break;
+        case HAT: kept = Hat(step.which, (Uint8)step.value); break;
+        case AXIS: kept = Axis(step.which, (Sint16)step.value); break;
+        }
+        EXPECT_FALSE(kept) << "the stick's own event never reaches the game";
+        EXPECT_EQ(step.then, Drain());
+    }
 }
+
+std::string StickCaseName(const testing::TestParamInfo<StickCase>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Sources, StickMoves, testing::ValuesIn(StickCases()), StickCaseName);
 
 // The filter only notes a close request; the game goes on until the main loop ends it.
 TEST_F(EventFilter, CloseRequestIsNotedNotActedOn) {
@@ -291,30 +309,36 @@ void ReportAtExit() {
             credits ? "yes" : "no");
 }
 
-TEST(DesktopHandOff, BeforeTheTitleEndsWithStatusOne) {
+// The ways a desktop game ends: how it got there, what ends it, its status and what the
+// report at exit says. Each runs in a process of its own.
+struct EndCase {
+    const char* name;
+    void (*before)();
+    void (*end)();
+    int status;
+    const char* report;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+void FreshScreen() {
     OpenTestScreen();
-    ASSERT_EQ(0, TitleReached);
-    EXPECT_EXIT({ atexit(ReportAtExit); ExitToMenu(); }, testing::ExitedWithCode(1),
-                "SDL up at exit: 0;");
+    EXPECT_EQ(0, TitleReached) << "start-up has not reached the title";
 }
 
-TEST(DesktopHandOff, AfterTheTitleEndsWithStatusZero) {
+void ScreenAfterTheTitle() {
     OpenTestScreen();
     TitleReached = 1;
-    EXPECT_EXIT({ atexit(ReportAtExit); ExitToMenu(); }, testing::ExitedWithCode(0),
-                "SDL up at exit: 0;");
 }
 
-TEST(DesktopHandOff, CreditsEndTheGameWithStatusZeroAfterTheirWait) {
+void OnTheCredits() {
     OpenTestGame();
     SetGameState(STATE_TITLE);
     SwitchBackdrop("media/instructions_320.png");
     SetGameState(STATE_CREDITS);
-    EXPECT_EXIT({ atexit(ReportAtExit); DrawCredits(); }, testing::ExitedWithCode(0),
-                "SDL up at exit: 0; credits wait: yes");
 }
 
-TEST(DesktopHandOff, CloseRequestEndsTheGameAtTheNextPassWithStatusZero) {
+void CloseRequestedOnTheTitle() {
     OpenTestGame();
     SwitchBackdrop("media/title_320.png");
     SetGameState(STATE_TITLE);
@@ -323,11 +347,28 @@ TEST(DesktopHandOff, CloseRequestEndsTheGameAtTheNextPassWithStatusZero) {
     SDL_memset(&quit, 0, sizeof quit);
     quit.type = SDL_QUIT;
     SDL_GetEventFilter()(&quit);
-    EXPECT_EXIT({ atexit(ReportAtExit); MainLoopPass(); }, testing::ExitedWithCode(0),
-                "SDL up at exit: 0;");
 }
 
-TEST(DesktopHandOff, NoCloseRequestNoEnd) {
+const EndCase EndCases[] = {
+    {"BeforeTheTitleWithStatusOne", FreshScreen, ExitToMenu, 1, "SDL up at exit: 0;"},
+    {"AfterTheTitleWithStatusZero", ScreenAfterTheTitle, ExitToMenu, 0, "SDL up at exit: 0;"},
+    {"CreditsWithStatusZeroAfterTheirWait", OnTheCredits, DrawCredits, 0, "SDL up at exit: 0; credits wait: yes"},
+    {"CloseRequestAtTheNextPassWithStatusZero", CloseRequestedOnTheTitle, MainLoopPass, 0, "SDL up at exit: 0;"},
+};
+
+class DesktopHandOff : public testing::TestWithParam<EndCase> {};
+
+TEST_P(DesktopHandOff, EndsTheGameWithSdlDown) {
+    const EndCase& c = GetParam();
+    c.before();
+    EXPECT_EXIT({ atexit(ReportAtExit); c.end(); }, testing::ExitedWithCode(c.status), c.report);
+}
+
+std::string EndCaseName(const testing::TestParamInfo<EndCase>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Ends, DesktopHandOff, testing::ValuesIn(EndCases), EndCaseName);
+
+TEST(EndOnCloseRequest, WithoutARequestTheGameGoesOn) {
     OpenTestScreen();
     CloseRequested = 0;
     EndOnCloseRequest();

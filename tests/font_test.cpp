@@ -263,13 +263,10 @@ TEST_F(FontTest, GetPixelReadsEachPixelSize) {
     }
 }
 
+// The column checks stay in every build; a failed one names its condition.
 TEST_F(FontTest, GetPixelAssertsTheColumnIsInside) {
     SDL_Surface* s = NewSurface(Rgb565, 4, 2);
-    EXPECT_DEATH(GetPixel(s, -1, 0),
-                 "src/media/BitmapFont\\.cpp:38: Uint32 GetPixel\\(SDL_Surface\\*, Sint32, Sint32\\): "
-                 "Assertion `X>=0' failed");
-    EXPECT_DEATH(GetPixel(s, 4, 1),
-                 "src/media/BitmapFont\\.cpp:39: Uint32 GetPixel\\(SDL_Surface\\*, Sint32, Sint32\\): "
-                 "Assertion `X<Surface->w' failed");
+    EXPECT_DEATH(GetPixel(s, -1, 0), "Assertion `X>=0' failed");
+    EXPECT_DEATH(GetPixel(s, 4, 1), "Assertion `X<Surface->w' failed");
     SDL_FreeSurface(s);
 }

@@ -10,12 +10,18 @@
 #include <functional>
 #include <string>
 
+#include <string.h>
+
 #include "media/images.h"
+#include "media/pictures.h"
 #include "shell/startup.h"
 #include "system/platform.h"
 #include "support/files.h"
 #include "support/pixels.h"
 #include "support/test_support.h"
+
+// Named by its path in test listings (the list's type is the game's, outside this file).
+static void PrintTo(const PictureFile& picture, std::ostream* out) { *out << picture.path; }
 
 namespace {
 
@@ -194,45 +200,28 @@ TEST(ImagesBeforeVideo, TargetSpriteLoadsKeyedWithoutAScreen) {
 // pixel that is magenta in the file shows the ground when the image is keyed, every other
 // pixel shows its own colour. Classic SDL 1.2 ignores the key of an image with an alpha
 // channel, so an unconverted sprite saved with alpha would show magenta here.
-struct MediaCase {
-    const char* file;
-    bool keyed, converted, backdrop;
-};
+// Every picture of the game's list. The target sprite is the one loaded before the Screen
+// exists, so the one left in its file's format.
 
-const MediaCase MediaCases[] = {
-    {"penga.png", true, false, false},
-    {"room.png", false, true, false},
-    {"f160_120.png", true, true, false},
-    {"f2_20_80.png", true, true, false},
-    {"f3_0_34.png", true, true, false},
-    {"dropa.png", true, true, false},
-    {"statict_94_59.png", true, true, false},
-    {"splash.png", false, true, true},
-    {"title_320.png", false, true, true},
-    {"intro_320.png", false, true, true},
-    {"instructions_320.png", false, true, true},
-};
-
-void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.file; }
-
-class MediaImages : public Images, public testing::WithParamInterface<MediaCase> {};
+class MediaImages : public Images, public testing::WithParamInterface<PictureFile> {};
 
 TEST_P(MediaImages, DrawExactlyTheirNonMagentaPixels) {
-    const MediaCase& c = GetParam();
-    std::string path = std::string("media/") + c.file;
-    SDL_Surface* file = IMG_Load(path.c_str());
+    const PictureFile& c = GetParam();
+    const char* path = c.path;
+    bool converted = strcmp(path, "media/penga.png") != 0;
+    SDL_Surface* file = IMG_Load(path);
     ASSERT_NE(nullptr, file) << path << ": " << IMG_GetError();
     SDL_Surface* image;
     if (c.backdrop) {
-        LoadBackdrop(path.c_str());
+        LoadBackdrop(path);
         image = Backdrop;
         Backdrop = NULL;
     } else {
-        image = LoadImage(path.c_str(), c.keyed, c.converted);
+        image = LoadImage(path, c.keyed, converted);
     }
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(c.keyed, (image->flags & SDL_SRCCOLORKEY) != 0);
-    if (c.converted) {
+    if (converted) {
         EXPECT_EQ(Screen->format->BitsPerPixel, image->format->BitsPerPixel);
     }
 
@@ -246,20 +235,19 @@ TEST_P(MediaImages, DrawExactlyTheirNonMagentaPixels) {
         return isMagenta && c.keyed ? ScreenValue(Ground) : ScreenValue(colour);
     };
     int w = std::min(file->w, Screen->w), h = std::min(file->h, Screen->h);
-    EXPECT_EQ(0, CountWrong(0, 0, w, h, want, c.file));
+    EXPECT_EQ(0, CountWrong(0, 0, w, h, want, path));
     if (c.keyed) {
-        EXPECT_GT(magenta, 0) << c.file << " is keyed but has no magenta to see through";
+        EXPECT_GT(magenta, 0) << path << " is keyed but has no magenta to see through";
     }
     SDL_FreeSurface(image);
     SDL_FreeSurface(file);
 }
 
-std::string MediaCaseName(const testing::TestParamInfo<MediaCase>& param) {
-    std::string name = param.param.file;
-    return name.substr(0, name.find('.'));
+std::string MediaCaseName(const testing::TestParamInfo<PictureFile>& param) {
+    return fs::path(param.param.path).stem().string();
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, MediaImages, testing::ValuesIn(MediaCases), MediaCaseName);
+INSTANTIATE_TEST_SUITE_P(Media, MediaImages, testing::ValuesIn(GamePictures), MediaCaseName);
 
 // LoadBackdrop overwrites the handle and leaves the surface it held alone.
 TEST_F(Images, LoadBackdropLeavesTheOldSurfaceToTheCaller) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "media/pictures.h"
 #include "support/files.h"
 #include "support/pixels.h"
 
@@ -34,9 +35,10 @@ void StartVideo() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 }
 
-Surface Load(const std::string& name) {
-    Surface s(IMG_Load(("media/" + name).c_str()));
-    EXPECT_NE(s, nullptr) << name << ": " << IMG_GetError();
+// path as the game opens it, from the repo's top folder.
+Surface Load(const std::string& path) {
+    Surface s(IMG_Load(path.c_str()));
+    EXPECT_NE(s, nullptr) << path << ": " << IMG_GetError();
     return s;
 }
 
@@ -57,26 +59,19 @@ std::vector<MarkerRun> MarkerRuns(SDL_Surface* font) {
     return runs;
 }
 
+// Every picture of the game's list, at the size the game draws it at.
 TEST(MediaFiles, PicturesHaveTheirSizesAndKeying) {
     StartVideo();
-    struct Case {
-        const char* file;
-        int w, h;
-        bool keyed;
-    } cases[] = {
-        {"penga.png", 50, 50, true},           {"room.png", 320, 140, false},
-        {"f160_120.png", 320, 60, true},       {"f2_20_80.png", 320, 60, true},
-        {"f3_0_34.png", 320, 34, true},        {"dropa.png", 25, 5, true},
-        {"statict_94_59.png", 376, 59, true},  {"splash.png", 320, 240, false},
-        {"title_320.png", 320, 240, false},    {"intro_320.png", 320, 240, false},
-        {"instructions_320.png", 320, 240, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Surface s = Load(c.file);
+    for (const PictureFile& c : GamePictures) {
+        SCOPED_TRACE(c.path);
+        Surface s = Load(c.path);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->w, c.w);
-        EXPECT_EQ(s->h, c.h);
+        EXPECT_EQ(s->w, c.width);
+        EXPECT_EQ(s->h, c.height);
+        if (c.backdrop) {
+            EXPECT_EQ(s->w, 320);
+            EXPECT_EQ(s->h, 240);
+        }
         EXPECT_EQ(s->format->Amask, 0u) << "an alpha channel would make SDL ignore the colour key";
         int keyPixels = 0;
         for (int y = 0; y < s->h; ++y)
@@ -97,7 +92,7 @@ TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs) {
     } cases[] = {{"Ftext.png", 10, 16, 3, 5}, {"Fscore.png", 17, 22, 5, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Surface font = Load(c.file);
+        Surface font = Load(std::string("media/") + c.file);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->format->Amask, 0u);
         EXPECT_GE(font->h, c.minHeight);
@@ -126,8 +121,8 @@ TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs) {
 
 TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets) {
     StartVideo();
-    Surface room = Load("room.png"), top = Load("f160_120.png"), middle = Load("f2_20_80.png"),
-            front = Load("f3_0_34.png");
+    Surface room = Load("media/room.png"), top = Load("media/f160_120.png"), middle = Load("media/f2_20_80.png"),
+            front = Load("media/f3_0_34.png");
     ASSERT_TRUE(room && top && middle && front);
     struct Layer {
         SDL_Surface* image;

@@ -57,11 +57,38 @@ void Silently(Action what) {
     EXPECT_EQ("", err);
 }
 
-enum FileKind { BYTES, NO_FILE, DIRECTORY, UNREADABLE, SPARSE_TERABYTE };
+// How a read case lays out "scores.dat" in the current folder from its bytes.
+typedef void (*ScoreFileMaker)(const std::string& bytes);
+
+void Written(const std::string& bytes) { ASSERT_TRUE(WriteWholeFile("scores.dat", bytes)); }
+
+void NoFile(const std::string&) {}
+
+void ADirectory(const std::string&) { ASSERT_EQ(0, mkdir("scores.dat", 0755)); }
+
+// The bytes, then a terabyte of NULs that takes no room on the disk.
+void SparseTerabyte(const std::string& bytes) {
+    Written(bytes);
+    ASSERT_EQ(0, truncate("scores.dat", 1LL << 40));
+}
+
+// A file the game may not read. root reads any file, so the test goes on as nobody until
+// the load is done.
+void Unreadable(const std::string& bytes) {
+    Written(bytes);
+    ASSERT_EQ(0, chmod(".", 0755));
+    ASSERT_EQ(0, chmod("scores.dat", 0));
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, seteuid(65534));
+    }
+    int probe = open("scores.dat", O_RDONLY);
+    if (probe >= 0) close(probe);
+    ASSERT_LT(probe, 0) << "the file is still readable";
+}
 
 struct ReadCase {
     const char* what;
-    FileKind kind;
+    ScoreFileMaker make;
     std::string bytes;  // the file, or what stands before the terabyte of NULs
     Table expected;
 };
@@ -70,100 +97,69 @@ std::string Bytes(const char* text, size_t size) { return std::string(text, size
 
 std::string Padding(size_t size, char c) { return std::string(size, c); }
 
-// Sets up "scores.dat" in the current folder as the case says.
-void MakeScoreFile(const ReadCase& test) {
-    switch (test.kind) {
-    case NO_FILE:
-        break;
-    case BYTES:
-    case UNREADABLE:
-        ASSERT_TRUE(WriteWholeFile("scores.dat", test.bytes));
-        break;
-    case DIRECTORY:
-        ASSERT_EQ(0, mkdir("scores.dat", 0755));
-        break;
-    case SPARSE_TERABYTE:
-        ASSERT_TRUE(WriteWholeFile("scores.dat", test.bytes));
-        ASSERT_EQ(0, truncate("scores.dat", 1LL << 40));
-        break;
-    }
-}
-
 }  // namespace
 
 TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
     const std::string pngStart = Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01@", 20);
     const ReadCase cases[] = {
         // As the game writes them.
-        {"three entries", BYTES, "ABC 12\nDEF 7\nGHI -3\n", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
-        {"no final line feed", BYTES, "ABC 12\nDEF 7\nGHI -3", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
-        {"first high score ever: the lone zeros pair up", BYTES, "AAA 5\n 0\n 0\n",
+        {"three entries", Written, "ABC 12\nDEF 7\nGHI -3\n", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
+        {"no final line feed", Written, "ABC 12\nDEF 7\nGHI -3", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
+        {"first high score ever: the lone zeros pair up", Written, "AAA 5\n 0\n 0\n",
          {{"AAA", 5}, {"0", 0}, {"", 0}}},
-        {"names with blanks at their ends, the alphabet's marks", BYTES, " AB 9\nAB  8\n.! -60\n",
+        {"names with blanks at their ends, the alphabet's marks", Written, " AB 9\nAB  8\n.! -60\n",
          {{"AB", 9}, {"AB", 8}, {".!", -60}}},
-        {"a name of blanks reads like an empty one", BYTES, "AB 9\n   0\n   0\n",
+        {"a name of blanks reads like an empty one", Written, "AB 9\n   0\n   0\n",
          {{"AB", 9}, {"0", 0}, {"", 0}}},
-        {"a blank inside a name ends the reading there", BYTES, "XYZ 9\nA B 5\nCDE 1\n",
+        {"a blank inside a name ends the reading there", Written, "XYZ 9\nA B 5\nCDE 1\n",
          {{"XYZ", 9}, {"", 0}, {"", 0}}},
-        {"fewer than three entries", BYTES, "ABC 12\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"an entry cut off by the end of the file", BYTES, "ABC 12\nDEF",
+        {"fewer than three entries", Written, "ABC 12\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"an entry cut off by the end of the file", Written, "ABC 12\nDEF",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"empty file", BYTES, "", INITIAL},
-        {"only whitespace", BYTES, " \n\t\r\n\v\f  ", INITIAL},
-        {"no file", NO_FILE, "", INITIAL},
+        {"empty file", Written, "", INITIAL},
+        {"only whitespace", Written, " \n\t\r\n\v\f  ", INITIAL},
+        {"no file", NoFile, "", INITIAL},
         // Hand-edited.
-        {"carriage returns and tabs", BYTES, "ABC\t12\r\nDEF 7\r\n", {{"ABC", 12}, {"DEF", 7}, {"", 0}}},
-        {"the ends of the 32-bit range, a plus sign, leading zeros", BYTES,
+        {"carriage returns and tabs", Written, "ABC\t12\r\nDEF 7\r\n", {{"ABC", 12}, {"DEF", 7}, {"", 0}}},
+        {"the ends of the 32-bit range, a plus sign, leading zeros", Written,
          "MIN -2147483648\nMAX 2147483647\nP +007\n",
          {{"MIN", -2147483647 - 1}, {"MAX", 2147483647}, {"P", 7}}},
-        {"a score past the 32-bit range", BYTES, "ABC 12\nDEF 2147483648\nGHI 1\n",
+        {"a score past the 32-bit range", Written, "ABC 12\nDEF 2147483648\nGHI 1\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a score below the 32-bit range", BYTES, "ABC 12\nDEF -2147483649\nGHI 1\n",
+        {"a score below the 32-bit range", Written, "ABC 12\nDEF -2147483649\nGHI 1\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a score word that is not a number", BYTES, "ABC 12\nDEF 7x\nGHI 1\n",
+        {"a score word that is not a number", Written, "ABC 12\nDEF 7x\nGHI 1\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a lone sign", BYTES, "ABC 12\nDEF -\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a score word of a hundred digits", BYTES, "ABC 12\nDEF " + Padding(100, '9') + "\n",
+        {"a lone sign", Written, "ABC 12\nDEF -\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a score word of a hundred digits", Written, "ABC 12\nDEF " + Padding(100, '9') + "\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a name longer than three characters", BYTES, "ABC 12\nDEFG 7\nGHI 1\n",
+        {"a name longer than three characters", Written, "ABC 12\nDEFG 7\nGHI 1\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a name outside printable ASCII", BYTES, "ABC 12\n\xc3\x89 7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"more than three entries", BYTES, "A 4\nB 3\nC 2\nD 1\nE 0\n", {{"A", 4}, {"B", 3}, {"C", 2}}},
-        {"a word cut by the reader's 4 KiB limit", BYTES, Padding(4090, '\n') + "ABC 123456\n", INITIAL},
+        {"a name outside printable ASCII", Written, "ABC 12\n\xc3\x89 7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"more than three entries", Written, "A 4\nB 3\nC 2\nD 1\nE 0\n", {{"A", 4}, {"B", 3}, {"C", 2}}},
+        {"a word cut by the reader's 4 KiB limit", Written, Padding(4090, '\n') + "ABC 123456\n", INITIAL},
         // Hostile.
-        {"binary junk", BYTES, pngStart + Padding(3000, '\xff'), INITIAL},
-        {"NUL bytes", BYTES, Padding(5000, '\0'), INITIAL},
-        {"a NUL inside a name", BYTES, "ABC 12\n" + Bytes("D\0F 7\n", 6), {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"one enormous line", BYTES, Padding(8 << 20, 'A'), INITIAL},
-        {"an enormous line after an entry", BYTES, "ABC 12\n" + Padding(8 << 20, '7'),
+        {"binary junk", Written, pngStart + Padding(3000, '\xff'), INITIAL},
+        {"NUL bytes", Written, Padding(5000, '\0'), INITIAL},
+        {"a NUL inside a name", Written, "ABC 12\n" + Bytes("D\0F 7\n", 6), {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"one enormous line", Written, Padding(8 << 20, 'A'), INITIAL},
+        {"an enormous line after an entry", Written, "ABC 12\n" + Padding(8 << 20, '7'),
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a terabyte (sparse) of NULs after an entry", SPARSE_TERABYTE, "ABC 12\n",
+        {"a terabyte (sparse) of NULs after an entry", SparseTerabyte, "ABC 12\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a directory named scores.dat", DIRECTORY, "", INITIAL},
-        {"no read permission", UNREADABLE, "ABC 12\n", INITIAL},
+        {"a directory named scores.dat", ADirectory, "", INITIAL},
+        {"no read permission", Unreadable, "ABC 12\n", INITIAL},
     };
     for (const ReadCase& test : cases) {
         SCOPED_TRACE(test.what);
         InTempDir folder;
-        MakeScoreFile(test);
+        test.make(test.bytes);
         SetTable(INITIAL);
-        bool dropped = false;
-        if (test.kind == UNREADABLE) {
-            // root reads any file, so read as nobody.
-            ASSERT_EQ(0, chmod(folder.dir.c_str(), 0755));
-            ASSERT_EQ(0, chmod("scores.dat", 0));
-            if (geteuid() == 0) {
-                ASSERT_EQ(0, seteuid(65534));
-                dropped = true;
-            }
-            int probe = open("scores.dat", O_RDONLY);
-            if (probe >= 0) close(probe);
-            ASSERT_LT(probe, 0) << "the file is still readable";
-        }
         Silently([] { LoadHighScores(); });
-        if (dropped) {
-            ASSERT_EQ(0, seteuid(0));
+        if (geteuid() != getuid()) {
+            ASSERT_EQ(0, seteuid(getuid()));
         }
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(Describe(test.expected), DescribeHeldTable());
     }
 }
@@ -244,87 +240,90 @@ void FillFileSystem() {
     close(fd);
 }
 
-enum SaveFailure { READ_ONLY_DIRECTORY, DISK_FULL, WRITE_FAILS, TEMPORARY_NAME_TAKEN, SCORE_FILE_IS_DIRECTORY };
+// What a failed save leaves at a path: "nothing", "a directory", or the file's bytes.
+std::string WhatIsAt(const std::string& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return "nothing";
+    if (S_ISDIR(status.st_mode)) return "a directory";
+    return ReadWholeFile(path);
+}
+
+// The ways a save is kept from finishing, in the folder that holds the old "scores.dat"
+// (a tiny file system of its own when mounted). False when it cannot be done here.
+bool ReadOnlyFolder(const std::string& folder, bool mounted) {
+    if (mounted) return mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    // Without a mount, a user other than root still meets a read-only directory.
+    return geteuid() != 0 && chmod(folder.c_str(), 0555) == 0;
+}
+
+bool DiskFull(const std::string&, bool mounted) {
+    if (mounted) FillFileSystem();
+    return mounted;
+}
+
+bool FileSizeLimit(const std::string&, bool) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 10;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool TemporaryNameTaken(const std::string&, bool) {
+    return mkdir("scores.dat.tmp", 0755) == 0 && mkdir("scores.dat.tmp/inside", 0755) == 0;
+}
+
+bool ScoreFileIsADirectory(const std::string&, bool) {
+    return unlink("scores.dat") == 0 && mkdir("scores.dat", 0755) == 0;
+}
 
 }  // namespace
 
 TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas) {
+    const std::string old = "OLD 30\nOLD 20\nOLD 10\n";
     const struct {
         const char* what;
-        SaveFailure failure;
+        bool tinyFileSystem;
+        bool (*keepFromFinishing)(const std::string& folder, bool mounted);
+        std::string scoreFile;  // what "scores.dat" is afterwards
+        const char* left;       // and what must be a directory afterwards, or has to be gone
+        std::string leftIs;
     } cases[] = {
-        {"read-only directory", READ_ONLY_DIRECTORY},
-        {"disk full", DISK_FULL},
-        {"a write fails halfway (file size limit)", WRITE_FAILS},
-        {"the temporary file's name taken by a directory", TEMPORARY_NAME_TAKEN},
-        {"a directory named scores.dat", SCORE_FILE_IS_DIRECTORY},
+        {"read-only directory", true, ReadOnlyFolder, old, "scores.dat.tmp", "nothing"},
+        {"disk full", true, DiskFull, old, "scores.dat.tmp", "nothing"},
+        {"a write fails halfway (file size limit)", false, FileSizeLimit, old, "scores.dat.tmp", "nothing"},
+        {"the temporary file's name taken by a directory", false, TemporaryNameTaken, old,
+         "scores.dat.tmp/inside", "a directory"},
+        {"a directory named scores.dat", false, ScoreFileIsADirectory, "a directory", "scores.dat.tmp", "nothing"},
     };
-    const std::string old = "OLD 30\nOLD 20\nOLD 10\n";
     const Table table = {{"NEW", 40}, {"OLD", 30}, {"OLD", 20}};
     std::string notRun;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         InTempDir folder;
         bool mounted = false;
-        if (test.failure == READ_ONLY_DIRECTORY || test.failure == DISK_FULL) {
+        std::string mountError;
+        if (test.tinyFileSystem) {
             mounted = MountTinyFileSystem(folder.dir);
-            // Without a mount, a user other than root still meets a read-only directory.
-            bool chmodWillDo = test.failure == READ_ONLY_DIRECTORY && geteuid() != 0;
-            if (!mounted && !chmodWillDo) {
-                notRun += std::string(" ") + test.what + " (no tmpfs: " + strerror(errno) + ");";
-                continue;
-            }
+            if (!mounted) mountError = strerror(errno);
             // Back into the folder: the mount now stands over it.
             ASSERT_EQ(0, chdir(folder.dir.c_str()));
         }
-        if (test.failure != SCORE_FILE_IS_DIRECTORY) {
-            ASSERT_TRUE(WriteWholeFile("scores.dat", old));
-        }
+        ASSERT_TRUE(WriteWholeFile("scores.dat", old));
 
         struct rlimit oldLimit;
         getrlimit(RLIMIT_FSIZE, &oldLimit);
-        switch (test.failure) {
-        case READ_ONLY_DIRECTORY:
-            if (mounted) {
-                ASSERT_EQ(0, mount("tmpfs", folder.dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr));
-            } else {
-                ASSERT_EQ(0, chmod(folder.dir.c_str(), 0555));
-            }
-            break;
-        case DISK_FULL:
-            FillFileSystem();
-            break;
-        case WRITE_FAILS: {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {10, oldLimit.rlim_max};
-            ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
-            break;
+        if (!test.keepFromFinishing(folder.dir, mounted)) {
+            ASSERT_TRUE(test.tinyFileSystem && !mounted) << strerror(errno);
+            notRun += std::string(" ") + test.what + " (no tmpfs: " + mountError + ");";
+            continue;
         }
-        case TEMPORARY_NAME_TAKEN:
-            ASSERT_EQ(0, mkdir("scores.dat.tmp", 0755));
-            ASSERT_EQ(0, mkdir("scores.dat.tmp/inside", 0755));
-            break;
-        case SCORE_FILE_IS_DIRECTORY:
-            ASSERT_EQ(0, mkdir("scores.dat", 0755));
-            break;
-        }
-
         SetTable(table);
         Silently([] { SaveHighScores(); });
         setrlimit(RLIMIT_FSIZE, &oldLimit);
 
-        if (test.failure == SCORE_FILE_IS_DIRECTORY) {
-            struct stat status;
-            ASSERT_EQ(0, stat("scores.dat", &status));
-            EXPECT_TRUE(S_ISDIR(status.st_mode));
-        } else {
-            EXPECT_EQ(old, ReadWholeFile("scores.dat"));
-        }
-        if (test.failure == TEMPORARY_NAME_TAKEN) {
-            EXPECT_EQ(0, access("scores.dat.tmp/inside", F_OK));
-        } else {
-            EXPECT_NE(0, access("scores.dat.tmp", F_OK)) << "the temporary file was left behind";
-        }
+        EXPECT_EQ(test.scoreFile, WhatIsAt("scores.dat"));
+        EXPECT_EQ(test.leftIs, WhatIsAt(test.left));
         EXPECT_EQ(Describe(table), DescribeHeldTable());
         if (mounted) {
             ASSERT_EQ(0, chdir("/"));

@@ -4,6 +4,8 @@
 # message) and ends with a failure status, before the splash, with no sanitizer report.
 #
 # Usage: media_faults.sh <gallery binary> <source dir>
+# LIST_PICTURES names the program that prints the game's list of pictures (the tests' build
+# sets it).
 set -u
 
 gallery=$(readlink -f "$1")
@@ -13,9 +15,9 @@ trap 'rm -rf "$work"' EXIT
 
 font_message="An error occured while loading the font."
 # The pictures start-up checks, as the game lists them, and the two fonts.
-mapfile -t pictures < <(sed -n '/GamePictures\[GAME_PICTURE_COUNT\]/,/};/p' "$src/src/media/pictures.cpp" | grep -o 'media/[^"]*')
+mapfile -t pictures < <("${LIST_PICTURES:?the program that lists the pictures}")
 if [ ${#pictures[@]} -eq 0 ]; then
-  echo "FAIL: no picture list found in src/media/pictures.cpp"
+  echo "FAIL: no pictures listed by $LIST_PICTURES"
   exit 1
 fi
 files=("${pictures[@]}" media/Ftext.png media/Fscore.png)

@@ -8,6 +8,7 @@
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
+#include "media/pictures.h"
 #include "support/pixels.h"
 #include "system/buttons.h"
 
@@ -25,24 +26,33 @@ int AimButton(int slot)
     return slot >= 1 && slot <= 9 ? buttons[slot] : BUTTON_CLICK;
 }
 
+// "media/title_320.png" is the title.
+static std::string BackdropName(const char* path)
+{
+    std::string name = strrchr(path, '/') + 1;
+    return name.substr(0, name.find_first_of("_."));
+}
+
 std::string PictureOn(SDL_Surface* surface)
 {
     if (!surface) return "none";
-    // Loaded once; plain pointers so that they stay reachable to the end of the process.
-    static const char* const names[4] = {"title", "intro", "instructions", "splash"};
-    static SDL_Surface* pictures[4];
-    if (!pictures[0]) {
-        for (int i = 0; i < 4; ++i) {
-            std::string path = std::string("media/") + names[i] + (i < 3 ? "_320.png" : ".png");
+    // The backdrops of the game's list, loaded once; plain pointers so that they stay
+    // reachable to the end of the process.
+    static SDL_Surface* pictures[GAME_PICTURE_COUNT];
+    static bool loaded = false;
+    if (!loaded) {
+        for (int i = 0; i < GAME_PICTURE_COUNT; ++i) {
+            if (!GamePictures[i].backdrop) continue;
             SDL_Surface* held = Backdrop;
-            LoadBackdrop(path.c_str());
+            LoadBackdrop(GamePictures[i].path);
             pictures[i] = Backdrop;
             Backdrop = held;
         }
+        loaded = true;
     }
     std::string best = "other";
     long bestSame = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < GAME_PICTURE_COUNT; ++i) {
         SDL_Surface* p = pictures[i];
         if (!p || p->w != surface->w || p->h != surface->h ||
             p->format->BytesPerPixel != surface->format->BytesPerPixel)
@@ -58,7 +68,7 @@ std::string PictureOn(SDL_Surface* surface)
         SDL_UnlockSurface(surface);
         if (same > bestSame) {
             bestSame = same;
-            best = names[i];
+            best = BackdropName(GamePictures[i].path);
         }
     }
     if (getenv("SCREENS_DEBUG")) fprintf(stderr, "best %s %ld\n", best.c_str(), bestSame);
