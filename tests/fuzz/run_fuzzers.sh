@@ -1,29 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (apart from the main build) and runs each for a
-# bounded time from the committed seeds. A finding fails the run and is printed in hex.
+# Runs each libFuzzer target (built by CMake with GALLERY_FUZZERS) for a bounded time from
+# the committed seeds. A finding fails the run and is printed in hex.
 #
-# Usage: run_fuzzers.sh <source dir> [seconds per target] [folder to keep the build in]
+# Usage: run_fuzzers.sh <source dir> <folder of the fuzz targets> [seconds per target]
 set -euo pipefail
 
 src=$(cd "$1" && pwd)
-seconds=${2:-${FUZZ_SECONDS:-45}}
+targets=$(cd "$2" && pwd)
+seconds=${3:-${FUZZ_SECONDS:-45}}
 work=$(mktemp -d /tmp/gallery-fuzz-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing: run tools/setup.sh" >&2
-  exit 1
-fi
-
-flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$src/src")
-read -r -a sdl_flags <<<"$(pkg-config --cflags sdl)"
-read -r -a sdl_libs <<<"$(pkg-config --libs sdl)"
-
-clang++ "${flags[@]}" "${sdl_flags[@]}" -o "$work/score_file_fuzzer" \
-  "$src/tests/fuzz/score_file_fuzzer.cpp" "$src/src/scores/score_file.cpp"
-clang++ "${flags[@]}" "${sdl_flags[@]}" -o "$work/font_fuzzer" \
-  "$src/tests/fuzz/font_fuzzer.cpp" "$src/src/media/BitmapFont.cpp" "${sdl_libs[@]}"
 
 # The score-file target writes a file every run: a memory file system keeps that cheap.
 scratch="$work/tmp"
@@ -37,7 +23,7 @@ for target in score_file font; do
   mkdir -p "$corpus"
   # New inputs go to the scratch corpus; the seed folder is only read.
   if TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     "$work/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+     "$targets/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
        -print_final_stats=1 -artifact_prefix="$work/$target-" \
        "$corpus" "$src/tests/fuzz/seeds/$target" >"$work/$target.log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$' || true)

@@ -17,9 +17,7 @@
 
 #include "scores/high_score_table.h"
 #include "scores/score_file.h"
-
-// The reader needs the table and nothing else of the game.
-HighScoreTableRecord HighScoreTable;
+#include "support/files.h"
 
 static void Fail(const char* what) {
     fprintf(stderr, "score file fuzzer: %s\n", what);
@@ -50,19 +48,12 @@ static void ResetTable() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/score-file-fuzz-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back(0);
-    if (!mkdtemp(path.data()) || chdir(path.data()) != 0) Fail("no working folder");
+    if (chdir(MakeTempDir("score-file-fuzz").c_str()) != 0) Fail("no working folder");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FILE* file = fopen("scores.dat", "wb");
-    if (!file) Fail("cannot write scores.dat");
-    if (size && fwrite(data, 1, size, file) != size) Fail("short write");
-    fclose(file);
+    if (!WriteWholeFile("scores.dat", std::string((const char*)data, size))) Fail("cannot write scores.dat");
 
     ResetTable();
     LoadHighScores();

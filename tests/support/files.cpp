@@ -30,7 +30,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
 
 std::string MakeTempDir(const std::string& prefix)
 {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(&pattern[0])) {
         perror("mkdtemp");
         abort();

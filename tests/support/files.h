@@ -10,7 +10,7 @@ std::string ReadWholeFile(const std::string& path);
 // Writes bytes to path, replacing what was there; false when that fails.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
-// A fresh empty folder under /tmp, its name starting with prefix; the caller may chdir into it.
+// A fresh empty folder under $TMPDIR (or /tmp), its name starting with prefix; the caller may chdir into it.
 std::string MakeTempDir(const std::string& prefix = "gallery-test");
 // Removes a folder and all it holds; a symbolic link is removed, never what it points at.
 void RemoveFolder(const std::string& folder);
