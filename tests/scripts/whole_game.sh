@@ -11,7 +11,9 @@
 # goes through SDL's disk writer: the music is heard from start-up on, and the stream is the
 # music alone (from a second run with no shots) plus exactly one pop or miss per shot, as
 # many pops as the saved score says there were hits.
-# Screenshots stay in $TEST_ARTIFACTS/whole_game (default /tmp/gallery-test-artifacts).
+# The disk writer runs about twice as fast as the clock, and each shot waits for the sound
+# of the last one to end in the stream, so no effect overlaps another on a machine of any
+# speed. Screenshots stay in $TEST_ARTIFACTS/whole_game (default /tmp/gallery-test-artifacts).
 #
 # usage: whole_game.sh GALLERY_BINARY SOURCE_DIR
 set -uo pipefail
@@ -35,47 +37,21 @@ xh_start_xvfb || xh_fail "could not start Xvfb"
 export GALLERY_MEDIA="$source_dir/media"
 compat_dir="$(xh_compat_dir)" || xh_fail "sdl12-compat is needed (tools/setup.sh installs it)"
 
-failures=0
-check() {
-  if "$@"; then
-    xh_log "ok: $*"
-  else
-    xh_log "FAILED: $*"
-    failures=$((failures + 1))
-  fi
-}
-
-# shot NAME: a screenshot of the window kept as LIBRARY-NN-NAME.png; prints its path.
-step=0
-shot() {
-  local file
-  file="$XH_ARTIFACTS/$library-$(printf %02d $step)-$1.png"
-  xh_screenshot "$wid" "$file" && echo "$file"
-}
-matches() { "$python" "$helper" match "$1" "$2" "$scale"; }
 differs() { "$python" "$helper" differ "$1" "$2" "$scale" "${@:3}"; }
 
-# showing PICTURE: the window shows the picture now (screenshot kept in $XH_WORK/now.png).
-showing() {
-  xh_screenshot "$wid" "$XH_WORK/now.png" && "$python" "$helper" match "$XH_WORK/now.png" "$1" "$scale" >/dev/null
-}
-# not_like FILE: the window's screen now differs from the screenshot FILE.
-not_like() {
-  [ "$1" = - ] && return 0
-  xh_screenshot "$wid" "$XH_WORK/now.png" && "$python" "$helper" differ "$XH_WORK/now.png" "$1" "$scale" >/dev/null
-}
-
 # screen NAME PICTURE PREVIOUS [TIMEOUT]: waits until the window shows the picture and
-# differs from the previous screen's screenshot (none for -), lets it settle, keeps a screenshot and checks
-# both again on it. Sets $last to the screenshot.
+# differs from the previous screen's screenshot (none for -), lets it settle, keeps a
+# screenshot as LIBRARY-NN-NAME.png and checks both again on it. Sets $last to the
+# screenshot.
 screen() {
-  local name="$1" pic="$2" previous="$3" timeout="${4:-$patience}"
-  xh_wait_until "$timeout" eval 'showing "$pic" && not_like "$previous"' >/dev/null
-  sleep 0.3
+  local name="$1" pic="$2" previous="$3" timeout="${4:-$patience}" failed
   step=$((step + 1))
-  last="$(shot "$name")" || { failures=$((failures + 1)); return 1; }
-  check matches "$last" "$pic"
-  [ "$previous" = - ] || check differs "$last" "$previous"
+  last="$XH_ARTIFACTS/$library-$(printf %02d $step)-$name.png"
+  rm -f "$last"
+  "$python" "$helper" screen "$DISPLAY" "$wid" "$scale" "$last" "$pic" "$previous" "$timeout"
+  failed=$?
+  XH_FAILURES=$((XH_FAILURES + failed))
+  [ -f "$last" ]
 }
 
 play_library() {
@@ -88,10 +64,12 @@ play_library() {
   printf 'AAA -60\nBBB -60\nCCC -60\n' >"$run/scores.dat"
   if [ "$library" = compat ]; then
     extra=(LD_LIBRARY_PATH="$compat_dir" SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest)
-    # SDL 2 below sdl12-compat opens the disk writer at 44100 Hz, 128 frames a buffer.
-    rate=44100 delay=3
+    # SDL 2 below sdl12-compat opens the disk writer at 44100 Hz, 128 frames (2.9 ms) a
+    # buffer; a wait of 1 ms after each lets it run ahead of the clock.
+    rate=44100 delay=1
   else
-    rate=22050 delay=5
+    # 128 frames are 5.8 ms at 22050 Hz.
+    rate=22050 delay=2
   fi
   cd "$run" || return 1
   xh_launch "$library-game" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
@@ -99,13 +77,13 @@ play_library() {
   pid=$XH_PID
   cd - >/dev/null || return 1
 
-  wid="$(xh_wait_window "$pid" 'Penga Shooting Gallery' 30)" || { failures=$((failures + 1)); return 1; }
+  wid="$(xh_wait_window "$pid" 'Penga Shooting Gallery' 30)" || { XH_FAILURES=$((XH_FAILURES + 1)); return 1; }
   local size geometry
   read -r -a size <<<"$(xh_window_size "$wid")"
   scale=$((size[0] / 320))
   xh_log "$library: window $wid ${size[0]}x${size[1]}, scale $scale"
-  if [ "$library" = compat ]; then check test "$scale" -eq 3; else check test "$scale" -eq 1; fi
-  check test "${size[1]}" -eq $((240 * scale))
+  if [ "$library" = compat ]; then xh_check test "$scale" -eq 3; else xh_check test "$scale" -eq 1; fi
+  xh_check test "${size[1]}" -eq $((240 * scale))
 
   # The splash, then the title.
   screen title title_320.png - 30 || return 1
@@ -117,7 +95,7 @@ play_library() {
   xh_key "$wid" b
   screen high-scores instructions_320.png "$title"
   local table_before="$last"
-  check differs "$table_before" "$XH_ARTIFACTS/$library-02-instructions.png"
+  xh_check differs "$table_before" "$XH_ARTIFACTS/$library-02-instructions.png"
   xh_key "$wid" a
   screen title-again title_320.png "$last"
 
@@ -128,18 +106,18 @@ play_library() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   xh_focus "$wid"
   mkdir -p "$XH_ARTIFACTS/$library-shots"
-  check "$python" "$helper" play "$DISPLAY" "$X" "$Y" "$scale" "$GALLERY_MEDIA" "$audio" \
+  xh_check "$python" "$helper" play "$DISPLAY" "$X" "$Y" "$scale" "$GALLERY_MEDIA" "$audio" "$rate" \
     "$XH_ARTIFACTS/$library-shots.log" "$XH_ARTIFACTS/$library-shots"
   local playing="$XH_ARTIFACTS/$library-shots/shot-50.png"
   # The score line changed while the game went on.
   # (The player keeps its frames at the game's own 320x240.)
-  check "$python" "$helper" differ "$XH_ARTIFACTS/$library-shots/shot-00.png" "$playing" 1 122 35 84 26
-  check "$python" "$helper" differ "$XH_ARTIFACTS/$library-shots/shot-10.png" "$playing" 1 122 35 84 26
+  xh_check "$python" "$helper" differ "$XH_ARTIFACTS/$library-shots/shot-00.png" "$playing" 1 122 35 84 26
+  xh_check "$python" "$helper" differ "$XH_ARTIFACTS/$library-shots/shot-10.png" "$playing" 1 122 35 84 26
 
   # Sixty shots end the game; every score reaches this table, so the name entry follows
   # (the result screen would not take Right).
   screen name-entry instructions_320.png "$playfield" || return 1
-  check differs "$last" "$table_before"
+  xh_check differs "$last" "$table_before"
   local name_a="$last"
   # B!. : Right to B, X (BB); Left twice wraps past A to "!", X (B!!); Left to ".", X
   # enters the name.
@@ -155,47 +133,49 @@ play_library() {
   screen name-B-exclamation-twice instructions_320.png "$last"
   xh_key "$wid" Left
   screen name-B-exclamation-stop instructions_320.png "$last"
-  check differs "$last" "$name_a"
+  xh_check differs "$last" "$name_a"
   xh_key "$wid" x
   screen table instructions_320.png "$last"
   # The new entry heads the table, the older ones moved down a row.
-  check differs "$last" "$table_before" 100 55 140 60
+  xh_check differs "$last" "$table_before" 100 55 140 60
 
   local saved score
   saved="$(cat "$run/scores.dat")"
   score="$(awk 'NR == 1 && $1 == "B!." { print $2 }' "$run/scores.dat")"
   xh_log "scores.dat: $(tr '\n' '|' <"$run/scores.dat")"
-  check test -n "$score"
-  check test "$saved" = "$(printf 'B!. %s\nAAA -60\nBBB -60' "${score:-?}")"
+  xh_check test -n "$score"
+  xh_check test "$saved" = "$(printf 'B!. %s\nAAA -60\nBBB -60' "${score:-?}")"
 
   xh_key "$wid" a
   screen title-after-game title_320.png "$last"
   xh_key "$wid" Tab
   screen credits instructions_320.png "$last"
-  check differs "$last" "$table_before"
-  check differs "$last" "$XH_ARTIFACTS/$library-02-instructions.png"
-  # The credits stay five seconds, then the game ends as the hand-off does, with status 0.
-  if xh_wait_exit "$pid" 30; then
-    check test "$XH_STATUS" -eq 0
-  else
-    check false "the game did not end after the credits"
-  fi
-  # Nothing on standard error but SDL's notice of the disk writer.
-  check test -z "$(grep -v -e 'disk writer audio driver' -e 'disk i/o audio driver' -e 'Writing to file' "$XH_ARTIFACTS/$library-game.stderr")"
+  xh_check differs "$last" "$table_before"
+  xh_check differs "$last" "$XH_ARTIFACTS/$library-02-instructions.png"
 
-  # The music alone: the same game left on its title, with the disk writer unpaced, until
-  # its stream is as long as the played one.
-  local quiet="$XH_WORK/$library-quiet" reference="$XH_WORK/$library-music.raw" wanted
-  wanted=$(($(stat -c %s "$audio") + rate * 4))
+  # The music alone, rendered while the credits stay: the same game left on its title, with
+  # the disk writer unpaced, until its stream is longer than the played one.
+  local quiet="$XH_WORK/$library-quiet" reference="$XH_WORK/$library-music.raw" wanted music
   mkdir -p "$quiet"
   ln -s "$source_dir/media" "$quiet/media"
   cd "$quiet" || return 1
   xh_launch "$library-music" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$reference" SDL_DISKAUDIODELAY=0 "${extra[@]}" -- "$gallery"
-  pid=$XH_PID
+  music=$XH_PID
   cd - >/dev/null || return 1
-  check xh_wait_until 120 eval '[ "$(stat -c %s "$reference" 2>/dev/null || echo 0)" -ge "$wanted" ]'
-  xh_stop "$pid"
+
+  # The credits stay five seconds, then the game ends as the hand-off does, with status 0.
+  if xh_wait_exit "$pid" 30; then
+    xh_check test "$XH_STATUS" -eq 0
+  else
+    xh_check false "the game did not end after the credits"
+  fi
+  # Nothing on standard error but SDL's notice of the disk writer.
+  xh_check test -z "$(grep -v -e 'disk writer audio driver' -e 'disk i/o audio driver' -e 'Writing to file' "$XH_ARTIFACTS/$library-game.stderr")"
+
+  wanted=$(($(stat -c %s "$audio") + rate * 4))
+  xh_check xh_wait_until 120 eval '[ "$(stat -c %s "$reference" 2>/dev/null || echo 0)" -ge "$wanted" ]'
+  xh_stop "$music"
 
   local hits=$(((${score:-0} + 60) / 2))
   xh_log "$library: final score $score, so $hits hits and $((60 - hits)) misses"
@@ -206,9 +186,9 @@ play_library() {
   "$python" "$helper" audio "$audio" "$reference" "$rate" "$XH_ARTIFACTS/$library-shots.log" "$mode" \
     | tee "$XH_ARTIFACTS/$library-audio.txt"
   local heard=${PIPESTATUS[0]}
-  check test "$heard" -eq 0
+  xh_check test "$heard" -eq 0
   if [ "$mode" = exact ] || ! grep -qx "hits heard: not told apart" "$XH_ARTIFACTS/$library-audio.txt"; then
-    check grep -qx "hits heard: $hits" "$XH_ARTIFACTS/$library-audio.txt"
+    xh_check grep -qx "hits heard: $hits" "$XH_ARTIFACTS/$library-audio.txt"
   fi
   # Streams that failed stay with the artefacts for a listen.
   if [ "$heard" -ne 0 ]; then mv "$audio" "$reference" "$XH_ARTIFACTS/"; else rm -f "$audio" "$reference"; fi
@@ -222,7 +202,7 @@ for library in ${WHOLE_GAME_LIBRARIES:-classic compat}; do
   play_library
 done
 
-if [ "$failures" -ne 0 ]; then
-  xh_fail "$failures checks failed; screenshots in $XH_ARTIFACTS"
+if [ "$XH_FAILURES" -ne 0 ]; then
+  xh_fail "$XH_FAILURES checks failed; screenshots in $XH_ARTIFACTS"
 fi
 echo "whole_game: all checks passed on classic SDL 1.2 and sdl12-compat; screenshots in $XH_ARTIFACTS"

@@ -4,10 +4,16 @@
                                     "room" for the playfield's scenery) above the interference
   differ A B SCALE [X Y W H]        exit 0 when the two screenshots differ in the region
                                     (default: rows 0-189, above the interference patch)
-  play DISPLAY X Y SCALE MEDIA AUDIO LOG SHOTS_DIR
+  screen DISPLAY WINDOW SCALE SHOT PICTURE PREVIOUS TIMEOUT
+                                    waits (up to TIMEOUT seconds) until the window shows
+                                    PICTURE and differs from the screenshot PREVIOUS (none
+                                    for -), lets it settle, saves it as SHOT and checks both
+                                    on it; the exit status is the number of failed checks
+  play DISPLAY X Y SCALE MEDIA AUDIO RATE LOG SHOTS_DIR
                                     fires the sixty shots at the window at (X, Y), as a
-                                    player who watches the targets would; writes one line per
-                                    shot to LOG
+                                    player who watches the targets would, each once the sound
+                                    of the last one has ended in the stream AUDIO (RATE
+                                    frames a second); writes one line per shot to LOG
   audio GAME REFERENCE RATE LOG     the music from start-up on, and one pop or miss per shot
 """
 import array
@@ -96,6 +102,63 @@ def cmd_differ(a, b, scale, *region):
     return 0 if bad > 20 else 1
 
 
+def window_box(display, window, scale):
+    """The window's place on the screen, for grabbing it."""
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], check=True,
+                              capture_output=True, text=True, env=dict(os.environ, DISPLAY=display)).stdout
+    at = dict(line.split("=", 1) for line in geometry.split())
+    x, y = int(at["X"]), int(at["Y"])
+    return (x, y, x + 320 * scale, y + 240 * scale)
+
+
+def cmd_screen(display, window, scale, shot, name, previous, timeout):
+    scale = int(scale)
+    box = window_box(display, window, scale)
+    wanted = picture(MEDIA, name)
+    before = None if previous == "-" else load_shot(previous, scale)
+    region = region_box(0, 0, 320, 120) if name == "room" else region_box(*MENU_REGION)
+
+    def grab():
+        raw = ImageGrab.grab(bbox=box, xdisplay=display)
+        return raw, game_pixels(raw, scale)
+
+    def share_apart(frame):
+        return mismatched(frame, wanted, region) / ((region[2] - region[0]) * (region[3] - region[1]))
+
+    def apart(frame):
+        return mismatched(frame, before, region_box(*MENU_REGION))
+
+    def showing(frame):
+        return share_apart(frame) <= 0.15 and (before is None or apart(frame) > 20)
+
+    deadline = time.monotonic() + float(timeout)
+    raw, frame = grab()
+    while not showing(frame) and time.monotonic() < deadline:
+        time.sleep(0.05)
+        raw, frame = grab()
+    # Settled: the checked rows the same in two grabs a tenth of a second apart (the room's
+    # targets may never stand still: three tenths at most).
+    settle = time.monotonic() + 0.3
+    while True:
+        time.sleep(0.1)
+        raw, now = grab()
+        if mismatched(now, frame, region) == 0 or time.monotonic() >= settle:
+            frame = now
+            break
+        frame = now
+    raw.convert("RGB").save(shot)
+
+    failed = 0
+    checks = [(f"matches {shot} {name}", share_apart(frame) <= 0.15,
+               f"{share_apart(frame):.1%} of the pixels apart from {name}")]
+    if before is not None:
+        checks.append((f"differs {shot} {previous}", apart(frame) > 20, f"{apart(frame)} pixels apart"))
+    for check, passed, measure in checks:
+        print(f"[xvfb] {'ok' if passed else 'FAILED'}: {check} ({measure})", file=sys.stderr)
+        failed += not passed
+    return failed
+
+
 def raised_slot(frame, scene):
     """The slot whose target stands above its scenery, as a player sees it; None if none."""
     best, best_count = None, 40
@@ -106,8 +169,14 @@ def raised_slot(frame, scene):
     return best
 
 
-def cmd_play(display, wx, wy, scale, media, audio, log_path, shots_dir):
+def cmd_play(display, wx, wy, scale, media, audio, rate, log_path, shots_dir):
     wx, wy, scale = int(wx), int(wy), int(scale)
+    # Effects of consecutive shots must not overlap in the stream, and the level the loose
+    # check takes before a shot should hold little of the last one: the next shot waits until
+    # the stream holds the longest effect (a miss) and a tenth of a second more past the
+    # point where the last shot showed. The stream, not the clock: the game's sound may
+    # run slower than the clock on a busy machine.
+    spacing = (effect_frames("miss.wav", int(rate)) + int(rate) // 10) * 4
     scene = room_scene(media)
     box = (wx, wy, wx + 320 * scale, wy + 240 * scale)
 
@@ -116,6 +185,13 @@ def cmd_play(display, wx, wy, scale, media, audio, log_path, shots_dir):
 
     def score_line(frame):
         return frame.crop(region_box(*SCORE_REGION))
+
+    # Only the score line is grabbed while waiting for it to change: a tenth of the window.
+    sx, sy, sw, sh = (v * scale for v in SCORE_REGION)
+    score_box = (wx + sx, wy + sy, wx + sx + sw, wy + sy + sh)
+
+    def grab_score_line():
+        return game_pixels(ImageGrab.grab(bbox=score_box, xdisplay=display), scale)
 
     def audio_position():
         return os.path.getsize(audio) if os.path.exists(audio) else 0
@@ -126,7 +202,7 @@ def cmd_play(display, wx, wy, scale, media, audio, log_path, shots_dir):
     frame.save(os.path.join(shots_dir, "shot-00.png"))
     frozen = 0
     seen_shots = 0
-    last = 0.0
+    next_at = 0
     for shot in range(SHOTS):
         # Every third shot goes to the next slot of the keypad in turn, the others at the
         # target the player sees up (or the next slot when none stands up just then).
@@ -137,31 +213,32 @@ def cmd_play(display, wx, wy, scale, media, audio, log_path, shots_dir):
             if seen:
                 slot = seen
                 seen_shots += 1
-        # Effects of consecutive shots must not overlap in the stream (a miss lasts 0.3 s).
-        wait = last + 0.45 - time.monotonic()
-        if wait > 0:
-            time.sleep(wait)
+        if audio_position() < next_at:
+            deadline = time.monotonic() + 10
+            while audio_position() < next_at and time.monotonic() < deadline:
+                time.sleep(0.01)
             frame = grab()
             if seen:
                 slot = raised_slot(frame, scene) or slot
         before = score_line(frame)
         position = audio_position()
-        last = time.monotonic()
         subprocess.run(["xdotool", "key", "--delay", "30", SLOTS[slot][0], "x"], check=True)
         # The score line shows the shot: the shots left change with every shot.
         deadline = time.monotonic() + 5
         changed = False
         while time.monotonic() < deadline:
-            frame = grab()
-            if mismatched(score_line(frame), before, (0, 0) + before.size) > 5:
+            if mismatched(grab_score_line(), before, (0, 0) + before.size) > 5:
                 changed = True
                 break
             time.sleep(0.02)
+        frame = grab()
         if not changed:
             frozen += 1
         if shot % 10 == 9 and shot < SHOTS - 1:
             frame.save(os.path.join(shots_dir, f"shot-{shot + 1:02d}.png"))
-        log.write(f"{shot + 1} {slot} {'seen' if seen else 'turn'} {position} {audio_position()}\n")
+        shown = audio_position()
+        next_at = shown + spacing
+        log.write(f"{shot + 1} {slot} {'seen' if seen else 'turn'} {position} {shown}\n")
         log.flush()
     log.close()
     print(f"shots: {SHOTS}, {seen_shots} at a target seen up, score line unchanged after {frozen}")
@@ -182,6 +259,22 @@ def first_sound(samples):
         if v:
             return i - i % 2
     return None
+
+
+def differing_frames(game, g0, reference, r0, frames):
+    """The stereo frames, counted from the samples g0 and r0, where the two streams differ;
+    long equal stretches are passed over a block at a time."""
+    game_bytes, reference_bytes = game.tobytes(), reference.tobytes()
+    block = 256
+    for first in range(0, frames, block):
+        count = min(block, frames - first)
+        g, r = 2 * (g0 + 2 * first), 2 * (r0 + 2 * first)
+        if game_bytes[g:g + 4 * count] == reference_bytes[r:r + 4 * count]:
+            continue
+        for f in range(first, first + count):
+            i = 2 * f
+            if game[g0 + i] != reference[r0 + i] or game[g0 + i + 1] != reference[r0 + i + 1]:
+                yield f
 
 
 def rms(samples):
@@ -233,14 +326,12 @@ def cmd_audio(game_path, reference_path, rate, log_path, mode="exact"):
     bursts = []
     gap = rate // 50  # 20 ms of silence ends an effect
     start = end = None
-    for f in range(frames):
-        i = 2 * f
-        if game[g0 + i] != reference[r0 + i] or game[g0 + i + 1] != reference[r0 + i + 1]:
-            if start is None or f - end > gap:
-                if start is not None:
-                    bursts.append((start, end))
-                start = f
-            end = f
+    for f in differing_frames(game, g0, reference, r0, frames):
+        if start is None or f - end > gap:
+            if start is not None:
+                bursts.append((start, end))
+            start = f
+        end = f
     if start is not None:
         bursts.append((start, end))
 
@@ -304,6 +395,8 @@ def main(argv):
         return cmd_match(*args)
     if command == "differ":
         return cmd_differ(*args)
+    if command == "screen":
+        return cmd_screen(*args)
     if command == "play":
         return cmd_play(*args)
     if command == "audio":
