@@ -1,4 +1,6 @@
-// The room in four layers, the targets between them, the sparks and the score line.
+// The gallery layer, over the session and media: the targets, the shots, the sparks and
+// the playfield that shows them. This file: the room in four layers, the targets between
+// them, the sparks and the score line.
 #ifndef GALLERY_GALLERY_PLAYFIELD_H
 #define GALLERY_GALLERY_PLAYFIELD_H
 

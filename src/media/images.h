@@ -1,4 +1,7 @@
-// Picture loading with the transparent colour, and the backdrop behind every menu screen.
+// The media layer, over the platform: pictures and their list, the font, sound and the
+// interference patch, drawn onto the Screen with no knowledge of the game's rules.
+// This file: picture loading with the transparent colour, and the backdrop behind every
+// menu screen.
 #ifndef GALLERY_MEDIA_IMAGES_H
 #define GALLERY_MEDIA_IMAGES_H
 

@@ -1,4 +1,5 @@
-// The three best scores with their names.
+// The scores layer, beside the gallery over the session and media: the table, its file,
+// its screen and the name entry. This file: the three best scores with their names.
 #ifndef GALLERY_SCORES_HIGH_SCORE_TABLE_H
 #define GALLERY_SCORES_HIGH_SCORE_TABLE_H
 

@@ -1,4 +1,5 @@
-// Start-up and the main-loop pass.
+// The shell, the top layer: start-up, the main loop, the screens and the input dispatch,
+// calling into every layer below. This file: start-up and the main-loop pass.
 #ifndef GALLERY_SHELL_STARTUP_H
 #define GALLERY_SHELL_STARTUP_H
 
