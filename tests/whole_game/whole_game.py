@@ -1,12 +1,11 @@
 """Picture and sound checks of the played game (run with Debian's /usr/bin/python3 and its PIL).
 
-  match SHOT PICTURE SCALE          exit 0 when the window shows PICTURE (a media PNG, or
-                                    "room" for the playfield's scenery) above the interference
   differ A B SCALE [X Y W H]        exit 0 when the two screenshots differ in the region
                                     (default: rows 0-189, above the interference patch)
   screen DISPLAY WINDOW SCALE SHOT PICTURE PREVIOUS TIMEOUT
                                     waits (up to TIMEOUT seconds) until the window shows
-                                    PICTURE and differs from the screenshot PREVIOUS (none
+                                    PICTURE (a media PNG, or "room" for the playfield's
+                                    scenery) above the interference and differs from the screenshot PREVIOUS (none
                                     for -), lets it settle, saves it as SHOT and checks both
                                     on it; the exit status is the number of failed checks
   play DISPLAY X Y SCALE MEDIA AUDIO RATE LOG SHOTS_DIR
@@ -84,17 +83,6 @@ def picture(media, name):
     return Image.open(os.path.join(media, name)).convert("RGB")
 
 
-def cmd_match(shot, name, scale):
-    now = load_shot(shot, scale)
-    # The room's rows above the score line's board and the nearest scenery; the menu
-    # screens' rows above the interference. Texts cover a few per cent of a backdrop.
-    box = region_box(0, 0, 320, 120) if name == "room" else region_box(*MENU_REGION)
-    bad = mismatched(now, picture(MEDIA, name), box)
-    share = bad / ((box[2] - box[0]) * (box[3] - box[1]))
-    print(f"{os.path.basename(shot)}: {share:.1%} of the pixels apart from {name}")
-    return 0 if share <= 0.15 else 1
-
-
 def cmd_differ(a, b, scale, *region):
     box = region_box(*map(int, region)) if region else region_box(*MENU_REGION)
     bad = mismatched(load_shot(a, scale), load_shot(b, scale), box)
@@ -116,6 +104,8 @@ def cmd_screen(display, window, scale, shot, name, previous, timeout):
     box = window_box(display, window, scale)
     wanted = picture(MEDIA, name)
     before = None if previous == "-" else load_shot(previous, scale)
+    # The room's rows above the score line's board and the nearest scenery; the menu
+    # screens' rows above the interference. Texts cover a few per cent of a backdrop.
     region = region_box(0, 0, 320, 120) if name == "room" else region_box(*MENU_REGION)
 
     def grab():
@@ -391,8 +381,6 @@ def main(argv):
     global MEDIA
     MEDIA = os.environ.get("GALLERY_MEDIA", "media")
     command, args = argv[1], argv[2:]
-    if command == "match":
-        return cmd_match(*args)
     if command == "differ":
         return cmd_differ(*args)
     if command == "screen":
