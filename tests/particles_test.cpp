@@ -56,6 +56,7 @@ void UseSolidSheet()
         const Uint8* c = FrameColours[f];
         SDL_FillRect(ParticleSheet, &frame, SDL_MapRGB(ParticleSheet->format, c[0], c[1], c[2]));
     }
+    CutSparkFrames();
 }
 
 void ClearScreen()
@@ -212,8 +213,7 @@ TEST(Particles, FifteenUpdatesAndTheFramesDrawnBetweenThem)
     EXPECT_EQ(drawn, (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
     EXPECT_EQ(lives, (std::vector<int>{28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2}));
     EXPECT_EQ(ParticlePool.count, 0);
-    SDL_FreeSurface(ParticleSheet);
-    ParticleSheet = NULL;
+    ReleasePlayfield();
 }
 
 TEST(Particles, ARetiredParticleTakesTheLastOneInItsPlaceAndEachIsUpdatedOnce)
@@ -276,6 +276,5 @@ TEST(Particles, DrawnWhereTheTruncatedPositionLiesOnTheScreenAndClippedRightAndB
         EXPECT_EQ(box.top, c.top);
         EXPECT_EQ(box.bottom, c.bottom);
     }
-    SDL_FreeSurface(ParticleSheet);
-    ParticleSheet = NULL;
+    ReleasePlayfield();
 }

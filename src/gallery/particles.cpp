@@ -65,8 +65,7 @@ void DrawParticles()
         int sy = (int)particle.y;
         // Left of or above the screen the whole spark is skipped; right and below, SDL clips it.
         if (sx < 0 || sx > 319 || sy < 0 || sy > 239) continue;
-        SDL_Rect source = {(Sint16)(5 * particle.frame), 0, 5, 5};
         SDL_Rect destination = {(Sint16)sx, (Sint16)sy, 5, 5};
-        SDL_BlitSurface(ParticleSheet, &source, Screen, &destination);
+        SDL_BlitSurface(SparkFrames[particle.frame], NULL, Screen, &destination);
     }
 }

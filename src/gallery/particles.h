@@ -25,7 +25,7 @@ extern ParticlePoolRecord ParticlePool;
 void SpawnBurst(int x, int y, int red, int green, int blue, int speedScale, int number);
 // Called by UpdateGallery once per pass: moves, ages and retires every live particle.
 void UpdateParticles();
-// Called by DrawPlayfield: blits every live particle that lies on the screen.
+// Called by DrawPlayfield: blits the frame of every live particle that lies on the screen.
 void DrawParticles();
 
 #endif

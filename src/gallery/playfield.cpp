@@ -16,6 +16,24 @@ SDL_Surface* RoomLayer1 = NULL;
 SDL_Surface* RoomLayer2 = NULL;
 SDL_Surface* RoomLayer3 = NULL;
 SDL_Surface* ParticleSheet = NULL;
+SDL_Surface* SparkFrames[SPARK_FRAMES] = {NULL, NULL, NULL, NULL, NULL};
+
+static void ReleaseSparkFrames()
+{
+    for (SDL_Surface*& frame : SparkFrames) {
+        SDL_FreeSurface(frame);
+        frame = NULL;
+    }
+}
+
+void CutSparkFrames()
+{
+    ReleaseSparkFrames();
+    for (int frame = 0; frame < SPARK_FRAMES; ++frame) {
+        SDL_Rect area = {(Sint16)(5 * frame), 0, 5, 5};
+        SparkFrames[frame] = CutPicture(ParticleSheet, area);
+    }
+}
 
 // Called by a game start. A set left over from an earlier game is released first, so that
 // exactly one set is ever held.
@@ -27,6 +45,7 @@ void LoadPlayfield()
     RoomLayer2 = LoadImage("media/f2_20_80.png", true, true);
     RoomLayer3 = LoadImage("media/f3_0_34.png", true, true);
     ParticleSheet = LoadImage("media/dropa.png", true, true);
+    CutSparkFrames();
 }
 
 static void DrawLayer(SDL_Surface* layer, int top, Uint16 height)
@@ -65,4 +84,5 @@ void ReleasePlayfield()
         SDL_FreeSurface(*surface);
         *surface = NULL;
     }
+    ReleaseSparkFrames();
 }

@@ -21,7 +21,7 @@ Target* const Targets[10] = {NULL, &Slot1, &Slot2, &Slot3, &Slot4, &Slot5, &Slot
 
 Target::Target(int startX, int startY)
     : homeX(startX), homeY(startY), y(startY), topY(startY - 50), active(0), step(0),
-      // Kept in the format it was loaded in: the sprite is small and loaded before any video mode.
+      // Loaded before any video mode, so in the file's own format until the first draw.
       image(LoadImage("media/penga.png", true, false))
 {
 }
@@ -59,6 +59,9 @@ void Target::Update()
 
 void Target::Draw()
 {
+    // The sprite meets its first Screen here: stored in its format from now on, it is copied
+    // rather than converted pixel by pixel at every draw.
+    if (image && Screen && !InScreenFormat(image)) image = ConvertToScreen(image);
     SDL_Rect destination = {(Sint16)homeX, (Sint16)y, 50, 50};
     SDL_BlitSurface(image, NULL, Screen, &destination);
 }

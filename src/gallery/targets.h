@@ -11,7 +11,7 @@ struct Target {
     int topY;            // highest draw y, homeY - 50
     int active;          // 1 while raised
     int step;            // added to y per update: -2 rising, +2 sinking
-    SDL_Surface* image;  // own copy of the sprite, keyed, in the format it was loaded in
+    SDL_Surface* image;  // own copy of the sprite, keyed; in the Screen's format from the first draw
 
     Target(int x, int y);
     ~Target();
@@ -22,7 +22,7 @@ struct Target {
     void SetActive(int state);
     // One step of the rise and fall.
     void Update();
-    // Blits the whole sprite at (homeX, y).
+    // Blits the whole sprite at (homeX, y); the first draw converts it to the Screen's format.
     void Draw();
 };
 

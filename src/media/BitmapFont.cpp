@@ -18,6 +18,9 @@
 #include <assert.h>
 #include <new>
 
+#include "media/images.h"
+#include "system/platform.h"
+
 Font* TextFont = NULL;
 Font* ScoreFont = NULL;
 
@@ -26,6 +29,8 @@ static const int MAX_RUNS = 256;
 // The run edges of glyph k's left and right marker runs.
 static Sint32 RunStart(const Font* font, int run) { return font->runEdges[2 * run]; }
 static Sint32 RunEnd(const Font* font, int run) { return font->runEdges[2 * run + 1]; }
+// Glyph k's cell runs from the middle of marker run k to the middle of run k + 1.
+static int CellLeft(const Font* font, int k) { return (RunStart(font, k) + RunEnd(font, k)) / 2; }
 
 // Called by LoadFont on the locked font image, and by anyone who needs a raw pixel value.
 // The surface must be locked. The row is the caller's to keep inside; the column is checked
@@ -57,6 +62,25 @@ Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
     }
 }
 
+// Called by LoadFont once the runs are measured and the key set. With a Screen open, each
+// glyph's cell becomes a surface of its own in the Screen's format with a run-length encoded
+// key: a line of text is then whole-surface copies, where cells picked out of a wide sheet in
+// the file's format are converted pixel by pixel and their key runs walked from the left edge.
+// A glyph that cannot be made is left out; DrawText takes it from the sheet instead.
+static void CutGlyphs(Font* font, int runs)
+{
+    if (!Screen) return;
+    SDL_Rect whole = {0, 0, (Uint16)font->surface->w, (Uint16)font->surface->h};
+    SDL_Surface* sheet = ConvertToScreen(CutPicture(font->surface, whole));
+    if (!sheet) return;
+    for (int k = 0; k + 1 < runs; ++k) {
+        SDL_Rect cell = {(Sint16)CellLeft(font, k), 1, (Uint16)(CellLeft(font, k + 1) - CellLeft(font, k)),
+                         (Uint16)(sheet->h - 1)};
+        font->glyphs[k] = CutPicture(sheet, cell);
+    }
+    SDL_FreeSurface(sheet);
+}
+
 // Called by start-up for each of the two fonts, with the image IMG_Load gave (or none).
 Font* LoadFont(SDL_Surface* image)
 {
@@ -71,6 +95,7 @@ Font* LoadFont(SDL_Surface* image)
         return NULL;
     }
     font->surface = image;
+    for (SDL_Surface*& glyph : font->glyphs) glyph = NULL;
 
     SDL_LockSurface(image);
     Uint32 marker = SDL_MapRGB(image->format, 255, 0, 255);
@@ -99,7 +124,16 @@ Font* LoadFont(SDL_Surface* image)
         return NULL;
     }
     SDL_SetColorKey(image, SDL_SRCCOLORKEY, key);
+    CutGlyphs(font, runs);
     return font;
+}
+
+void ReleaseFont(Font* font)
+{
+    if (!font) return;
+    for (SDL_Surface* glyph : font->glyphs) SDL_FreeSurface(glyph);
+    SDL_FreeSurface(font->surface);
+    delete font;
 }
 
 // Called by every screen that writes text, once per line per frame.
@@ -107,6 +141,9 @@ void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
 {
     if (!text || !font) return;
     int spaceWidth = RunStart(font, 1) - RunEnd(font, 0);
+    // The glyphs were cut in the Screen's format: onto a surface of another, the sheet's
+    // cells are drawn instead, converted by the blit as the file's colours dictate.
+    bool cut = font->glyphs[0] && Screen && InScreenFormat(dest);
     int pen = x;
     for (const unsigned char* c = (const unsigned char*)text; *c != 0; ++c) {
         if (pen > dest->w) break;
@@ -116,12 +153,10 @@ void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
             continue;
         }
         int k = code - 33;
-        int cellLeft = (RunStart(font, k) + RunEnd(font, k)) / 2;
-        int cellRight = (RunStart(font, k + 1) + RunEnd(font, k + 1)) / 2;
         SDL_Rect source;
-        source.x = (Sint16)cellLeft;
+        source.x = (Sint16)CellLeft(font, k);
         source.y = 1;
-        source.w = (Uint16)(cellRight - cellLeft);
+        source.w = (Uint16)(CellLeft(font, k + 1) - CellLeft(font, k));
         source.h = (Uint16)(font->surface->h - 1);
         // Single precision, truncated toward zero: an odd run at pen 0 lands at column 0.
         float runWidth = (float)(RunEnd(font, k) - RunStart(font, k));
@@ -130,7 +165,10 @@ void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
         destination.y = (Sint16)y;
         destination.w = 0;
         destination.h = 0;
-        SDL_BlitSurface(font->surface, &source, dest, &destination);
+        if (cut && font->glyphs[k])
+            SDL_BlitSurface(font->glyphs[k], NULL, dest, &destination);
+        else
+            SDL_BlitSurface(font->surface, &source, dest, &destination);
         pen += RunStart(font, k + 1) - RunEnd(font, k);
     }
 }

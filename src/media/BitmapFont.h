@@ -4,10 +4,15 @@
 
 #include <SDL.h>
 
+enum { FONT_MAX_GLYPHS = 255 };
+
 struct Font {
     SDL_Surface* surface;  // the font image, owned, in the format it was loaded in
     Sint32 runEdges[512];  // start and end column of each marker run, two entries a run
     Sint32 lastEdge;       // index of the last entry set, 2 * runs - 1
+    // Glyph k's cell (rows 1 to h - 1) as a surface of its own in the Screen's format, keyed,
+    // owned; cut when the font is loaded with a Screen open, none otherwise.
+    SDL_Surface* glyphs[FONT_MAX_GLYPHS];
 };
 
 // The text of every screen, and the larger one of the score line and the name entry.
@@ -22,6 +27,10 @@ Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y);
 // image, and for an image that cannot be a font (fewer than two marker runs, so no space
 // width) or when the record cannot be allocated; the image is then released.
 Font* LoadFont(SDL_Surface* image);
+
+// Releases the font's image, its glyphs and the record. The game keeps its fonts for the whole
+// run; tests and tools that load fonts of their own call this.
+void ReleaseFont(Font* font);
 
 // Writes text with font onto dest, the pen starting at column x, the glyphs' top at row y.
 void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text);

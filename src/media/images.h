@@ -15,8 +15,23 @@ extern const SDL_Color ColourKey;
 extern SDL_Surface* Backdrop;
 
 // The one loading procedure of all sprites: IMG_Load, the palette onto the Screen, the
-// colour key if keyed, and display-format conversion if converted.
+// colour key if keyed (run-length encoded), and conversion to the Screen's format if converted.
 SDL_Surface* LoadImage(const char* path, bool keyed, bool converted);
+
+// Called by LoadImage, LoadBackdrop, a target's first draw and the font loader, once there is
+// a Screen: image in the Screen's pixel format, its colour key (if any) mapped again from the
+// same colour and run-length encoded, so that SDL copies whole runs and skips transparent ones.
+// Releases image and returns the copy; returns image itself when there is no Screen or the
+// copy cannot be made.
+SDL_Surface* ConvertToScreen(SDL_Surface* image);
+
+// Called by the loaders of sheets (the font, the sparks, the interference): the area of sheet
+// as a surface of its own in the same format, keyed like the sheet (run-length encoded), so
+// that drawing it is a whole-surface blit. Returns none when it cannot be made.
+SDL_Surface* CutPicture(SDL_Surface* sheet, SDL_Rect area);
+
+// True when the surface's pixels are laid out as the Screen's: blits from it copy, never convert.
+bool InScreenFormat(const SDL_Surface* surface);
 
 // Loads a full-screen picture into Backdrop, converted to the Screen's format. Overwrites
 // the handle without releasing what it held: the caller does that first.
