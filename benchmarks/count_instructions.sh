@@ -2,12 +2,14 @@
 # Instructions per pass, the game's against the floor's, counted by callgrind: ten passes of
 # each kind, after one that loads and warms everything. Counts are stable from run to run,
 # unlike times on a shared machine.
-#   benchmarks/count_instructions.sh [path to passes_benchmark]
+#   benchmarks/count_instructions.sh [path to passes_benchmark [--window]]
+# --window counts the passes in a real window of the DISPLAY, the flip's copy included.
 set -euo pipefail
 benchmark="${1:-build-bench/benchmarks/passes_benchmark}"
+shift || true
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-valgrind --tool=callgrind --callgrind-out-file="$out/counts" "$benchmark" --count >/dev/null 2>"$out/log" ||
+valgrind --tool=callgrind --callgrind-out-file="$out/counts" "$benchmark" --count "$@" >/dev/null 2>"$out/log" ||
   { cat "$out/log" >&2; exit 1; }
 # Each dump names its group in its "desc: Trigger" line and holds the group's total.
 for dump in "$out"/counts.[0-9]*; do

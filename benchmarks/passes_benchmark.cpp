@@ -90,9 +90,9 @@ static void GamePass()
     DrawScreen();
 }
 
-static void SetUpGame()
+static void SetUpGame(bool window)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) Fail("SDL_Init");
     if (chdir(SOURCE_DIR) != 0) Fail("no source folder");
     if (!OpenScreen()) Fail("OpenScreen");
@@ -138,7 +138,7 @@ static void DrawFrame(const Frame& frame)
         SDL_Rect place = blit.place;
         SDL_BlitSurface(blit.image, NULL, Screen, &place);
     }
-    SDL_Flip(Screen);
+    FlipScreen();
 }
 
 // A picture file in the screen's format, its magenta (or given key colour) run-length keyed.
@@ -383,12 +383,22 @@ public:
     std::map<std::string, double> times;
 };
 
+// --window: the passes in a real window on the desktop (the DISPLAY's), flip included, rather
+// than on SDL's dummy screen. --count: ten passes of each for callgrind instead of timing.
 int main(int argc, char** argv)
 {
-    SetUpGame();
+    bool window = false, count = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--window") == 0) window = true;
+        else if (strcmp(argv[i], "--count") == 0) count = true;
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    SetUpGame(window);
     LoadFloorPictures();
     CheckFloors();
-    if (argc > 1 && strcmp(argv[1], "--count") == 0) {
+    if (count) {
         CountUnderCallgrind();
         return 0;
     }

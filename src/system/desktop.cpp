@@ -1,5 +1,6 @@
 // A desktop: a window with the game's name, keys and a gamepad through the event filter,
-// a close request that ends the game, and no menu program to hand over to.
+// a close request that ends the game, and no menu program to hand over to. The window and
+// the Screen are in desktop_screen.cpp.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -20,18 +21,6 @@ void CheckDisplay()
     fprintf(stderr, "No display found: start the game from a desktop session "
                     "(DISPLAY is not set).\n");
     exit(EXIT_FAILURE);
-}
-
-SDL_Surface* OpenScreen()
-{
-    Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (Screen) SDL_WM_SetCaption("Penga Shooting Gallery", "Penga");
-    return Screen;
-}
-
-void FlipScreen()
-{
-    SDL_Flip(Screen);
 }
 
 void InstallControls()
