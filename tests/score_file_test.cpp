@@ -105,14 +105,12 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
         // As the game writes them.
         {"three entries", Written, "ABC 12\nDEF 7\nGHI -3\n", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
         {"no final line feed", Written, "ABC 12\nDEF 7\nGHI -3", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
-        {"first high score ever: the lone zeros pair up", Written, "AAA 5\n 0\n 0\n",
-         {{"AAA", 5}, {"0", 0}, {"", 0}}},
+        {"first high score ever: empty names keep their own zeros", Written, "AAA 5\n 0\n 0\n",
+         {{"AAA", 5}, {"", 0}, {"", 0}}},
         {"names with blanks at their ends, the alphabet's marks", Written, " AB 9\nAB  8\n.! -60\n",
-         {{"AB", 9}, {"AB", 8}, {".!", -60}}},
-        {"a name of blanks reads like an empty one", Written, "AB 9\n   0\n   0\n",
-         {{"AB", 9}, {"0", 0}, {"", 0}}},
-        {"a blank inside a name ends the reading there", Written, "XYZ 9\nA B 5\nCDE 1\n",
-         {{"XYZ", 9}, {"", 0}, {"", 0}}},
+         {{" AB", 9}, {"AB ", 8}, {".!", -60}}},
+        {"a name of blanks", Written, "AB 9\n    0\n  -1\n", {{"AB", 9}, {"   ", 0}, {" ", -1}}},
+        {"a blank inside a name", Written, "XYZ 9\nA B 5\nC  1\n", {{"XYZ", 9}, {"A B", 5}, {"C ", 1}}},
         {"fewer than three entries", Written, "ABC 12\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"an entry cut off by the end of the file", Written, "ABC 12\nDEF",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
@@ -120,7 +118,10 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
         {"only whitespace", Written, " \n\t\r\n\v\f  ", INITIAL},
         {"no file", NoFile, "", INITIAL},
         // Hand-edited.
-        {"carriage returns and tabs", Written, "ABC\t12\r\nDEF 7\r\n", {{"ABC", 12}, {"DEF", 7}, {"", 0}}},
+        {"carriage returns and tabs", Written, "ABC\t12\r\nDEF 7 \t\r\n", {{"ABC", 12}, {"DEF", 7}, {"", 0}}},
+        {"blank lines between entries", Written, "\nABC 12\n\n \t\nDEF 7\n", {{"ABC", 12}, {"DEF", 7}, {"", 0}}},
+        {"a score with no name before it", Written, "ABC 12\n7\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a name with no score after it", Written, "ABC 12\nDEF\n7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"the ends of the 32-bit range, a plus sign, leading zeros", Written,
          "MIN -2147483648\nMAX 2147483647\nP +007\n",
          {{"MIN", -2147483647 - 1}, {"MAX", 2147483647}, {"P", 7}}},
@@ -135,6 +136,7 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
          {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a name longer than three characters", Written, "ABC 12\nDEFG 7\nGHI 1\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a tab inside a name", Written, "ABC 12\nD\tF 7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a name outside printable ASCII", Written, "ABC 12\n\xc3\x89 7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"more than three entries", Written, "A 4\nB 3\nC 2\nD 1\nE 0\n", {{"A", 4}, {"B", 3}, {"C", 2}}},
         {"a word cut by the reader's 4 KiB limit", Written, Padding(4090, '\n') + "ABC 123456\n", INITIAL},
@@ -164,29 +166,79 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
     }
 }
 
-TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreOverALeftoverTemporaryFile) {
-    InTempDir folder;
-    ASSERT_TRUE(WriteWholeFile("scores.dat", "OLD 1\n"));
-    ASSERT_TRUE(WriteWholeFile("scores.dat.tmp", "left by a save cut short"));
-    SetTable({{"ABC", 12}, {"A ", -3}, {"", 0}});
-    Silently([] { SaveHighScores(); });
-    EXPECT_EQ("ABC 12\nA  -3\n 0\n", ReadWholeFile("scores.dat"));
-    EXPECT_NE(0, access("scores.dat.tmp", F_OK));
+namespace {
+
+// The files in the current folder whose names start with "scores.dat.", sorted.
+std::vector<std::string> FilesBesideTheScoreFile() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::string name = entry.path().filename();
+        if (name.rfind("scores.dat.", 0) == 0) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
-// Every table that play can make, from an empty table and from one read from a file with
-// negative scores: names of the alphabet's characters, two or three long (two when X is
-// pressed twice in one pass), the blank in first or last place; scores from -60 to 60, ties too.
-// Read back, names lose blanks at their ends, and two empty slots at the bottom pair their
-// lone zeros into a name "0" with score 0, as the file format has it.
+}  // namespace
+
+// Whatever a save cut short or a player left beside the score file, the save goes through
+// and writes through no link; only the old temporary file of earlier versions is tidied away.
+TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreWhateverIsLeftBesideIt) {
+    enum Leftover { NONE, OLD_TEMPORARY_FILE, OLD_TEMPORARY_DIRECTORY, OLD_TEMPORARY_LINK };
+    const struct {
+        const char* what;
+        Leftover leftover;
+        std::vector<std::string> left;  // beside "scores.dat" afterwards
+    } cases[] = {
+        {"nothing", NONE, {}},
+        {"a file scores.dat.tmp from a save cut short", OLD_TEMPORARY_FILE, {}},
+        {"a directory scores.dat.tmp", OLD_TEMPORARY_DIRECTORY, {"scores.dat.tmp"}},
+        {"a link scores.dat.tmp to a file elsewhere", OLD_TEMPORARY_LINK, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        InTempDir folder;
+        ASSERT_TRUE(WriteWholeFile("scores.dat", "OLD 1\n"));
+        switch (test.leftover) {
+        case NONE:
+            break;
+        case OLD_TEMPORARY_FILE:
+            ASSERT_TRUE(WriteWholeFile("scores.dat.tmp", "left by a save cut short"));
+            break;
+        case OLD_TEMPORARY_DIRECTORY:
+            ASSERT_EQ(0, mkdir("scores.dat.tmp", 0755));
+            ASSERT_EQ(0, mkdir("scores.dat.tmp/inside", 0755));
+            break;
+        case OLD_TEMPORARY_LINK:
+            ASSERT_TRUE(WriteWholeFile("elsewhere", "keep"));
+            ASSERT_EQ(0, symlink("elsewhere", "scores.dat.tmp"));
+            break;
+        }
+        SetTable({{"ABC", 12}, {"A ", -3}, {"", 0}});
+        Silently([] { SaveHighScores(); });
+        EXPECT_EQ("ABC 12\nA  -3\n 0\n", ReadWholeFile("scores.dat"));
+        EXPECT_EQ(test.left, FilesBesideTheScoreFile());
+        if (test.leftover == OLD_TEMPORARY_LINK) {
+            EXPECT_EQ("keep", ReadWholeFile("elsewhere"));
+        }
+    }
+}
+
+// Every name that name entry can make, from an empty table and from one read from a file
+// with negative scores: every length from none to three, a blank or a character of the
+// alphabet in each place (so blanks at the start, inside, at the end, and blanks only); scores
+// from -60 to 60, ties too. The file is written as the format has it and comes back exactly.
 TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
     InTempDir folder;
     std::vector<std::string> names;
-    for (size_t i = 0; i < NameAlphabet.size(); ++i) {
-        std::string name = {NameAlphabet[i], NameAlphabet[(i * 7 + 3) % 29], NameAlphabet[(i * 13 + 5) % 29]};
-        if (name[1] == ' ') name[1] = 'Q';  // a blank inside a name makes a malformed entry
-        names.push_back(name);
-        names.push_back(name.substr(0, 2));
+    size_t letter = 0;
+    for (int length = 0; length <= HIGH_SCORE_NAME_LENGTH; ++length) {
+        for (int blanks = 0; blanks < (1 << length); ++blanks) {
+            std::string name;
+            for (int place = 0; place < length; ++place)
+                name += (blanks & (1 << place)) ? ' ' : NameAlphabet[letter++ % NameAlphabet.size()];
+            names.push_back(name);
+        }
     }
     const Table starts[] = {INITIAL, {{"NEG", -10}, {"NEG", -20}, {"NEG", -60}}};
     for (const Table& start : starts) {
@@ -199,22 +251,16 @@ TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
             AddHighScore();
             SaveHighScores();
 
-            Table expected;
-            for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-                std::string name = HighScoreTable.names[slot];
-                name.erase(0, name.find_first_not_of(' '));
-                name.erase(name.find_last_not_of(' ') + 1);
-                expected.push_back({name, HighScoreTable.scores[slot]});
-            }
-            if (HighScoreTable.names[1].empty() && HighScoreTable.names[2].empty()) expected[1].name = "0";
-
             Table held;
+            std::string lines;
             for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
                 held.push_back({HighScoreTable.names[slot], HighScoreTable.scores[slot]});
+                lines += HighScoreTable.names[slot] + " " + std::to_string(HighScoreTable.scores[slot]) + "\n";
             }
+            ASSERT_EQ(lines, ReadWholeFile("scores.dat"));
             SetTable(INITIAL);
             LoadHighScores();
-            EXPECT_EQ(Describe(expected), DescribeHeldTable()) << "saved as " << ReadWholeFile("scores.dat");
+            EXPECT_EQ(Describe(held), DescribeHeldTable()) << "saved as " << ReadWholeFile("scores.dat");
             SetTable(held);
         }
     }
@@ -269,10 +315,6 @@ bool FileSizeLimit(const std::string&, bool) {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-bool TemporaryNameTaken(const std::string&, bool) {
-    return mkdir("scores.dat.tmp", 0755) == 0 && mkdir("scores.dat.tmp/inside", 0755) == 0;
-}
-
 bool ScoreFileIsADirectory(const std::string&, bool) {
     return unlink("scores.dat") == 0 && mkdir("scores.dat", 0755) == 0;
 }
@@ -285,16 +327,12 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas) {
         const char* what;
         bool tinyFileSystem;
         bool (*keepFromFinishing)(const std::string& folder, bool mounted);
-        std::string scoreFile;  // what "scores.dat" is afterwards
-        const char* left;       // and what must be a directory afterwards, or has to be gone
-        std::string leftIs;
+        std::string scoreFile;  // what "scores.dat" is afterwards; no temporary file is left beside it
     } cases[] = {
-        {"read-only directory", true, ReadOnlyFolder, old, "scores.dat.tmp", "nothing"},
-        {"disk full", true, DiskFull, old, "scores.dat.tmp", "nothing"},
-        {"a write fails halfway (file size limit)", false, FileSizeLimit, old, "scores.dat.tmp", "nothing"},
-        {"the temporary file's name taken by a directory", false, TemporaryNameTaken, old,
-         "scores.dat.tmp/inside", "a directory"},
-        {"a directory named scores.dat", false, ScoreFileIsADirectory, "a directory", "scores.dat.tmp", "nothing"},
+        {"read-only directory", true, ReadOnlyFolder, old},
+        {"disk full", true, DiskFull, old},
+        {"a write fails halfway (file size limit)", false, FileSizeLimit, old},
+        {"a directory named scores.dat", false, ScoreFileIsADirectory, "a directory"},
     };
     const Table table = {{"NEW", 40}, {"OLD", 30}, {"OLD", 20}};
     std::string notRun;
@@ -323,7 +361,7 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas) {
         setrlimit(RLIMIT_FSIZE, &oldLimit);
 
         EXPECT_EQ(test.scoreFile, WhatIsAt("scores.dat"));
-        EXPECT_EQ(test.leftIs, WhatIsAt(test.left));
+        EXPECT_EQ(std::vector<std::string>(), FilesBesideTheScoreFile());
         EXPECT_EQ(Describe(table), DescribeHeldTable());
         if (mounted) {
             ASSERT_EQ(0, chdir("/"));

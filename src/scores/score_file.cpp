@@ -1,15 +1,17 @@
 // "scores.dat": the high-score table between runs.
 //
 // The file holds three lines, slot 0 first, each the name, one space, the score in decimal
-// and a line feed. A name may be empty (the line then starts with the space) or end in a
-// space, which is why the reader goes by whitespace-separated words taken in pairs rather
-// than by lines.
+// and a line feed. A name may be empty (the line then starts with the space), end in a space
+// or hold one inside ("A B"), so the reader goes by lines: the score is a line's last word
+// and the name is everything before the space that precedes it.
 #include "scores/score_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -17,57 +19,42 @@
 #include "scores/high_score_table.h"
 
 static const char ScoreFileName[] = "scores.dat";
-// Beside the score file, so that the rename that replaces it stays on one file system.
-static const char TemporaryFileName[] = "scores.dat.tmp";
 
 enum {
     // Three entries as the game writes them take at most 48 bytes; a hand-edited file gets
     // generous room for blank lines. The reader looks no further, so no file can hold up
     // start-up however large it is.
     READ_LIMIT = 4096,
-    // The longest score word read ("-2147483648" with room for a few leading zeros). Words
-    // are never copied past it, so an enormous line costs nothing.
+    // The longest score word read ("-2147483648" with room for a few leading zeros).
     WORD_LIMIT = 15
 };
 
+// Whitespace within a line: what may stand between a name and its score (a hand-edited
+// file may use a tab) and after the score (a carriage return from another system).
 static bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The next word of text from at on, at most WORD_LIMIT + 1 of its characters (enough to see
-// that it is too long). False when no complete word is left: at the end of the text, or
-// when the word runs into the end of a text that was cut off at READ_LIMIT.
-static bool NextWord(const char* text, size_t size, bool cutOff, size_t& at, std::string& word) {
-    while (at < size && IsBlank(text[at])) ++at;
-    if (at == size) return false;
-    size_t start = at;
-    while (at < size && !IsBlank(text[at])) ++at;
-    if (at == size && cutOff) return false;
-    size_t length = at - start;
-    if (length > WORD_LIMIT) length = WORD_LIMIT + 1;
-    word.assign(text + start, length);
-    return true;
-}
-
-// A name word is one to three characters that the font can draw: printable ASCII.
-static bool IsNameWord(const std::string& word) {
-    if (word.empty() || word.size() > HIGH_SCORE_NAME_LENGTH) return false;
-    for (char c : word) {
-        if (c < 33 || c > 126) return false;
+// A name is at most three characters that the font can draw: printable ASCII, the blank
+// included.
+static bool IsName(const char* text, size_t length) {
+    if (length > HIGH_SCORE_NAME_LENGTH) return false;
+    for (size_t at = 0; at < length; ++at) {
+        if (text[at] < 32 || text[at] > 126) return false;
     }
     return true;
 }
 
 // A score word is an optional sign and one or more decimal digits, nothing else, within the
 // signed 32-bit range.
-static bool ReadScoreWord(const std::string& word, Sint32& score) {
-    if (word.size() > WORD_LIMIT) return false;
+static bool ReadScoreWord(const char* word, size_t length, Sint32& score) {
+    if (length > WORD_LIMIT) return false;
     size_t at = 0;
     bool negative = false;
-    if (at < word.size() && (word[at] == '+' || word[at] == '-')) negative = word[at++] == '-';
-    if (at == word.size()) return false;
+    if (at < length && (word[at] == '+' || word[at] == '-')) negative = word[at++] == '-';
+    if (at == length) return false;
     long long value = 0;
-    for (; at < word.size(); ++at) {
+    for (; at < length; ++at) {
         if (word[at] < '0' || word[at] > '9') return false;
         value = value * 10 + (word[at] - '0');  // at most 15 digits: no overflow
     }
@@ -77,25 +64,51 @@ static bool ReadScoreWord(const std::string& word, Sint32& score) {
     return true;
 }
 
-// The words of text, taken in pairs, into slot 0, 1 and 2 in turn. Each entry is stored as
-// soon as both its words are read, so entries before a bad one stay. The reader's choices
-// where a file is not one the game wrote:
-// - a score word that is not a decimal in the signed 32-bit range, and a name word longer
-//   than three characters or with a character outside printable ASCII, make a malformed
-//   entry: reading stops there and the entry and everything after it are left unread;
+enum LineKind { BLANK_LINE, ENTRY_LINE, MALFORMED_LINE };
+
+// One line, without its line feed: the score is its last word, the name everything before
+// the blank that precedes that word.
+static LineKind ReadLine(const char* line, size_t length, std::string& name, Sint32& score) {
+    size_t end = length;
+    while (end > 0 && IsBlank(line[end - 1])) --end;
+    if (end == 0) return BLANK_LINE;
+    size_t start = end;
+    while (start > 0 && !IsBlank(line[start - 1])) --start;
+    if (start == 0) return MALFORMED_LINE;  // a score with no name before it
+    if (!ReadScoreWord(line + start, end - start, score)) return MALFORMED_LINE;
+    if (!IsName(line, start - 1)) return MALFORMED_LINE;
+    name.assign(line, start - 1);
+    return ENTRY_LINE;
+}
+
+// The lines of text into slot 0, 1 and 2 in turn, each entry stored as soon as its line is
+// read, so entries before a bad one stay. The reader's choices where a file is not one the
+// game wrote:
+// - a line whose last word is not a decimal in the signed 32-bit range, with no blank before
+//   that word, or whose name is longer than three characters or holds a character outside
+//   printable ASCII, is malformed: reading stops there and the rest is left unread;
+// - lines of whitespace only are passed over;
 // - after the third entry the rest of the file is not looked at;
-// - an entry cut short by the end of the file (or by READ_LIMIT) is not stored.
+// - a last line cut short by READ_LIMIT (or a failed read) is not stored; a last line with
+//   no line feed at the true end of the file is.
 // Slots that no entry fills keep what they held: the empty name and the score 0.
 static void ReadEntries(const char* text, size_t size, bool cutOff) {
     size_t at = 0;
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-        std::string name, scoreWord;
-        if (!NextWord(text, size, cutOff, at, name)) return;
-        if (!NextWord(text, size, cutOff, at, scoreWord)) return;
+    int slot = 0;
+    while (slot < HIGH_SCORE_SLOTS && at < size) {
+        const char* feed = (const char*)memchr(text + at, '\n', size - at);
+        if (!feed && cutOff) return;
+        size_t length = feed ? (size_t)(feed - (text + at)) : size - at;
+        std::string name;
         Sint32 score = 0;
-        if (!IsNameWord(name) || !ReadScoreWord(scoreWord, score)) return;
-        HighScoreTable.names[slot] = name;
-        HighScoreTable.scores[slot] = score;
+        LineKind kind = ReadLine(text + at, length, name, score);
+        if (kind == MALFORMED_LINE) return;
+        if (kind == ENTRY_LINE) {
+            HighScoreTable.names[slot] = name;
+            HighScoreTable.scores[slot] = score;
+            ++slot;
+        }
+        at += length + 1;
     }
 }
 
@@ -145,6 +158,31 @@ static void SyncDirectory() {
     close(fd);
 }
 
+// A name of our own making beside the score file, so that the rename that replaces it stays
+// on one file system and nothing left in the folder (a file, a directory, a link) can
+// block the save: a name that is taken is passed over for another. Created afresh, never
+// through a link. Returns the open file, or -1 when no name could be had.
+static int CreateTemporaryFile(char (&path)[32]) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    // The game's own random numbers are left alone: the targets' draws depend on them.
+    unsigned long long seed = (unsigned long long)now.tv_nsec * 2654435761ULL ^
+                              (unsigned long long)now.tv_sec ^ ((unsigned long long)getpid() << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[7];
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            suffix[i] = letters[(seed >> 33) % (sizeof letters - 1)];
+        }
+        suffix[6] = '\0';
+        snprintf(path, sizeof path, "%s.%s", ScoreFileName, suffix);
+        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Called by AddLetterOrConfirm right after AddHighScore, before the high-score screen.
 // Opening "scores.dat" for writing would empty it first, and a handheld switched off or
 // out of batteries in that moment, or a full card, would lose the whole table. So the new
@@ -163,14 +201,16 @@ void SaveHighScores() {
         bytes += '\n';
     }
 
-    // A save cut short by a power loss can leave the temporary file behind.
-    unlink(TemporaryFileName);
-    int fd = open(TemporaryFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Earlier versions of the game saved through this one name; a save of theirs cut short
+    // by a power loss left it behind.
+    unlink("scores.dat.tmp");
+    char temporary[32];
+    int fd = CreateTemporaryFile(temporary);
     if (fd < 0) return;
     bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
     if (close(fd) != 0) written = false;
-    if (!written || rename(TemporaryFileName, ScoreFileName) != 0) {
-        unlink(TemporaryFileName);
+    if (!written || rename(temporary, ScoreFileName) != 0) {
+        unlink(temporary);
         return;
     }
     SyncDirectory();

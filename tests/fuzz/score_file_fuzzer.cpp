@@ -1,11 +1,14 @@
 // libFuzzer target: the score-file reader on any bytes.
 //
 // The bytes become "scores.dat" in a folder of the fuzzer's own; LoadHighScores reads them
-// into a fresh table. What the table may then hold:
-// - filled slots come first; a slot left unfilled keeps the empty name and the score 0;
-// - a filled slot's name is one to three printable ASCII characters, and name and score are
-//   the file's words taken in pairs from the start (only the first 4096 bytes count);
-// - a table of three filled slots, saved and read again, comes back the same.
+// into a fresh table. What the table must then hold, as a plain reader of lines sees the file
+// (only the first 4096 bytes count, and a last line they cut off does not):
+// - the lines of whitespace only are passed over; each other line in turn, while it is well
+//   formed, fills the next slot: the score is its last word (a decimal in the signed 32-bit
+//   range), the name everything before the blank that precedes it (at most three printable
+//   ASCII characters, blanks included); the first line that is not well formed ends it;
+// - slots left unfilled keep the empty name and the score 0;
+// - the table read, saved and read again, comes back the same.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,27 +27,49 @@ static void Fail(const char* what) {
     abort();
 }
 
-static bool IsBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// Blanks within a line.
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The file's words as any reader of whitespace-separated words would see them.
-static std::vector<std::string> Words(const uint8_t* data, size_t size) {
-    std::vector<std::string> words;
+// The lines the reader gets to see, without their line feeds.
+static std::vector<std::string> Lines(const uint8_t* data, size_t size) {
+    bool cut = size >= 4096;
+    std::string text((const char*)data, cut ? 4096 : size);
+    std::vector<std::string> lines;
     size_t at = 0;
-    while (at < size) {
-        while (at < size && IsBlank(data[at])) ++at;
-        size_t start = at;
-        while (at < size && !IsBlank(data[at])) ++at;
-        if (at > start) words.emplace_back((const char*)data + start, at - start);
-    }
-    return words;
+    for (size_t feed; (feed = text.find('\n', at)) != std::string::npos; at = feed + 1)
+        lines.push_back(text.substr(at, feed - at));
+    if (!cut && at < text.size()) lines.push_back(text.substr(at));
+    return lines;
 }
 
-static void ResetTable() {
-    HighScoreTableRecord fresh;
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) fresh.scores[slot] = 0;
-    HighScoreTable = fresh;
+static bool IsScoreWord(const std::string& word, long long& value) {
+    if (word.empty() || word.size() > 15) return false;
+    size_t digits = word.find_first_not_of("+-") == 1 ? 1 : 0;
+    if (word.size() == digits || word.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    value = strtoll(word.c_str(), nullptr, 10);
+    return value >= -2147483648LL && value <= 2147483647LL;
+}
+
+static bool IsName(const std::string& name) {
+    if (name.size() > HIGH_SCORE_NAME_LENGTH) return false;
+    for (char c : name)
+        if (c < 32 || c > 126) return false;
+    return true;
+}
+
+static void ResetTable(HighScoreTableRecord& table) {
+    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
+        table.names[slot].clear();
+        table.scores[slot] = 0;
+    }
+}
+
+static void Compare(const HighScoreTableRecord& expected, const char* what) {
+    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot)
+        if (HighScoreTable.names[slot] != expected.names[slot] || HighScoreTable.scores[slot] != expected.scores[slot])
+            Fail(what);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -55,37 +80,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteWholeFile("scores.dat", std::string((const char*)data, size))) Fail("cannot write scores.dat");
 
-    ResetTable();
+    ResetTable(HighScoreTable);
     LoadHighScores();
 
-    std::vector<std::string> words = Words(data, size < 4096 ? size : 4096);
-    int filled = 0;
-    for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
-        const std::string& name = HighScoreTable.names[slot];
-        if (name.empty()) {
-            if (HighScoreTable.scores[slot] != 0) Fail("an unfilled slot has a score");
-            continue;
-        }
-        if (slot != filled) Fail("a filled slot after an unfilled one");
-        ++filled;
-        if (name.size() > HIGH_SCORE_NAME_LENGTH) Fail("a name longer than three characters");
-        for (char c : name)
-            if (c < 33 || c > 126) Fail("a name character outside printable ASCII");
-        if ((int)words.size() < 2 * slot + 2) Fail("an entry from fewer words than the file holds");
-        if (words[2 * slot] != name) Fail("a name that is not the file's word");
-        char* end = nullptr;
-        long long value = strtoll(words[2 * slot + 1].c_str(), &end, 10);
-        if (*end != 0 || value != HighScoreTable.scores[slot]) Fail("a score that is not the file's word");
+    HighScoreTableRecord expected;
+    ResetTable(expected);
+    int slot = 0;
+    for (std::string line : Lines(data, size)) {
+        if (slot == HIGH_SCORE_SLOTS) break;
+        while (!line.empty() && IsBlank(line.back())) line.pop_back();
+        if (line.empty()) continue;
+        size_t blank = line.find_last_of(" \t\r\v\f");
+        if (blank == std::string::npos) break;
+        long long value = 0;
+        if (!IsScoreWord(line.substr(blank + 1), value) || !IsName(line.substr(0, blank))) break;
+        expected.names[slot] = line.substr(0, blank);
+        expected.scores[slot] = (Sint32)value;
+        ++slot;
     }
+    Compare(expected, "the table is not what the file's lines hold");
 
-    if (filled == HIGH_SCORE_SLOTS) {
-        HighScoreTableRecord read = HighScoreTable;
-        SaveHighScores();
-        ResetTable();
-        LoadHighScores();
-        for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot)
-            if (HighScoreTable.names[slot] != read.names[slot] || HighScoreTable.scores[slot] != read.scores[slot])
-                Fail("a table read from a file does not survive a save");
-    }
+    SaveHighScores();
+    ResetTable(HighScoreTable);
+    LoadHighScores();
+    Compare(expected, "a table read from a file does not survive a save");
     return 0;
 }
