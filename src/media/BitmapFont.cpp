@@ -128,14 +128,6 @@ Font* LoadFont(SDL_Surface* image)
     return font;
 }
 
-void ReleaseFont(Font* font)
-{
-    if (!font) return;
-    for (SDL_Surface* glyph : font->glyphs) SDL_FreeSurface(glyph);
-    SDL_FreeSurface(font->surface);
-    delete font;
-}
-
 // Called by every screen that writes text, once per line per frame.
 void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
 {

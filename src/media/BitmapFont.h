@@ -28,10 +28,6 @@ Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y);
 // width) or when the record cannot be allocated; the image is then released.
 Font* LoadFont(SDL_Surface* image);
 
-// Releases the font's image, its glyphs and the record. The game keeps its fonts for the whole
-// run; tests and tools that load fonts of their own call this.
-void ReleaseFont(Font* font);
-
 // Writes text with font onto dest, the pen starting at column x, the glyphs' top at row y.
 void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text);
 

@@ -25,7 +25,7 @@ SDL_Surface* LoadImage(const char* path, bool keyed, bool converted);
 // copy cannot be made.
 SDL_Surface* ConvertToScreen(SDL_Surface* image);
 
-// Called by the loaders of sheets (the font, the sparks, the interference): the area of sheet
+// Called by the loaders of sheets (the fonts' glyphs, the spark frames): the area of sheet
 // as a surface of its own in the same format, keyed like the sheet (run-length encoded), so
 // that drawing it is a whole-surface blit. Returns none when it cannot be made.
 SDL_Surface* CutPicture(SDL_Surface* sheet, SDL_Rect area);
