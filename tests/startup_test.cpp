@@ -1,6 +1,7 @@
 // The real `gallery` binary started as a player starts it: the start-up line, and every
 // fatal start-up path with its exact message and the desktop's hand-off (a non-zero exit
-// status before the title). Each case runs on classic SDL 1.2 and on sdl12-compat.
+// status before the title), and the desktop that plays on without a sound device. Each case
+// runs on classic SDL 1.2 and on sdl12-compat.
 //
 // The binary waits for real (this process's SDL_Delay stand-in does not reach it), so a
 // run that gets past the checks is ended by the test once it has seen what it needs.
@@ -203,7 +204,6 @@ INSTANTIATE_TEST_SUITE_P(Library, StartUp, testing::Bool(), LibraryName);
 enum class Message {
     Font,         // exactly the 40 bytes, no line end
     PictureLine,  // one line naming the file
-    Audio,        // "Unable to initialize audio: <SDL's text>\n"
     None,         // nothing at all
     NoDisplay,    // one line that says there is no display
 };
@@ -235,12 +235,6 @@ const FatalCase FatalCases[] = {
     {"NoInstructions", "instructions_320.png", "", {}, Message::PictureLine, Message::PictureLine},
     {"GarbledPenga", "", "penga.png", {}, Message::PictureLine, Message::PictureLine},
     {"GarbledTitle", "", "title_320.png", {}, Message::PictureLine, Message::PictureLine},
-    // The disk driver starts but cannot open its file, so Mix_OpenAudio fails.
-    {"AudioDeviceFails", "", "", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/gallery-audio.raw"},
-     Message::Audio, Message::Audio},
-    // An audio driver SDL does not have: classic SDL_Init lets it pass and Mix_OpenAudio
-    // fails; sdl12-compat's SDL_Init fails.
-    {"NoAudioDriver", "", "", {"SDL_AUDIODRIVER=nonexistent"}, Message::Audio, Message::None},
     // A video driver SDL does not have: SDL_Init fails.
     {"SdlInitFails", "", "", {"SDL_VIDEODRIVER=nonexistent"}, Message::None, Message::None},
     {"NoDisplay", "", "", {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, Message::NoDisplay, Message::NoDisplay},
@@ -298,15 +292,6 @@ TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
         EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << "one line only: " << err;
         break;
     }
-    case Message::Audio: {
-        const std::string prefix = "Unable to initialize audio: ";
-        EXPECT_EQ(0u, err.rfind(prefix, 0)) << err;
-        EXPECT_GT(err.size(), prefix.size() + 1) << "SDL's error text is missing: " << err;
-        ASSERT_FALSE(err.empty());
-        EXPECT_EQ('\n', err.back()) << err;
-        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
-        break;
-    }
     case Message::None:
         EXPECT_EQ("", err);
         break;
@@ -327,5 +312,47 @@ std::string FatalName(const testing::TestParamInfo<std::tuple<FatalCase, bool>>&
 
 INSTANTIATE_TEST_SUITE_P(Cases, FatalStartUp,
                          testing::Combine(testing::ValuesIn(FatalCases), testing::Bool()), FatalName);
+
+// A desktop whose sound device will not open plays on without sound, after one line that
+// says so and why.
+struct SilentCase {
+    const char* name;
+    std::vector<std::string> env;
+};
+
+const SilentCase SilentCases[] = {
+    // The disk driver starts but cannot open its file, so Mix_OpenAudio fails.
+    {"AudioDeviceFails", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/gallery-audio.raw"}},
+    // An audio driver SDL does not have: classic SDL_Init lets it pass and Mix_OpenAudio
+    // fails; sdl12-compat's SDL_Init itself fails.
+    {"NoAudioDriver", {"SDL_AUDIODRIVER=nonexistent"}},
+};
+
+void PrintTo(const SilentCase& c, std::ostream* out) { *out << c.name; }
+
+class SilentStartUp : public testing::TestWithParam<std::tuple<SilentCase, bool>> {};
+
+TEST_P(SilentStartUp, SaysSoInOneLineAndPlaysOnPastTheSplash) {
+    const SilentCase& c = std::get<0>(GetParam());
+    bool compat = std::get<1>(GetParam());
+    if (compat && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
+    GameFolder folder;
+    GameRun run = RunGallery(folder.root, compat, c.env, 0, 4.0);
+    EXPECT_TRUE(run.stoppedByTest) << Describe(run);
+    EXPECT_EQ(StartLine, run.out) << Describe(run);
+    EXPECT_EQ(0u, run.err.rfind("No sound device (", 0)) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("): the game plays without sound.\n")) << run.err;
+    EXPECT_GT(run.err.size(), std::string("No sound device (): the game plays without sound.\n").size() + 2)
+        << "SDL's reason is missing: " << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find("joystick")) << "a reason left over from another call: " << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+}
+
+std::string SilentName(const testing::TestParamInfo<std::tuple<SilentCase, bool>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_compat" : "_classic");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SilentStartUp,
+                         testing::Combine(testing::ValuesIn(SilentCases), testing::Bool()), SilentName);
 
 }  // namespace

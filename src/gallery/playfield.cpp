@@ -35,6 +35,23 @@ void CutSparkFrames()
     }
 }
 
+// Where the scenery layers start: the room, then the layers in front of the top, middle and
+// bottom rows of targets.
+static const int LayerTop[4] = {0, 120, 160, 206};
+
+// A click aims at a slot in its target's column, from the top of its rise down to the
+// scenery in front of its rest row: where the player sees the target.
+static void SetTargetClickAreas()
+{
+    SDL_Rect areas[9];
+    for (int slot = 1; slot <= 9; ++slot) {
+        const Target& target = *Targets[slot];
+        int sceneryTop = LayerTop[(slot + 2) / 3];
+        areas[slot - 1] = {(Sint16)target.homeX, (Sint16)target.topY, 50, (Uint16)(sceneryTop - target.topY)};
+    }
+    SetClickAreas(areas);
+}
+
 // Called by a game start. A set left over from an earlier game is released first, so that
 // exactly one set is ever held.
 void LoadPlayfield()
@@ -46,6 +63,7 @@ void LoadPlayfield()
     RoomLayer3 = LoadImage("media/f3_0_34.png", true, true);
     ParticleSheet = LoadImage("media/dropa.png", true, true);
     CutSparkFrames();
+    SetTargetClickAreas();
 }
 
 static void DrawLayer(SDL_Surface* layer, int top, Uint16 height)
@@ -63,13 +81,13 @@ static void DrawActiveTargets(int firstSlot)
 void DrawPlayfield()
 {
     // Nothing clears the screen: the room and its layers paint over every pixel of the last frame.
-    DrawLayer(RoomLayer0, 0, 140);
+    DrawLayer(RoomLayer0, LayerTop[0], 140);
     DrawActiveTargets(1);
-    DrawLayer(RoomLayer1, 120, 60);
+    DrawLayer(RoomLayer1, LayerTop[1], 60);
     DrawActiveTargets(4);
-    DrawLayer(RoomLayer2, 160, 60);
+    DrawLayer(RoomLayer2, LayerTop[2], 60);
     DrawActiveTargets(7);
-    DrawLayer(RoomLayer3, 206, 34);
+    DrawLayer(RoomLayer3, LayerTop[3], 34);
     DrawParticles();
     char line[32];
     snprintf(line, sizeof line, "%d/%d", Score, ShotsLeft);

@@ -16,7 +16,8 @@ extern SDL_Surface* ParticleSheet;
 enum { SPARK_FRAMES = 5 };
 extern SDL_Surface* SparkFrames[SPARK_FRAMES];
 
-// Called by HandleEvents at each game start.
+// Called by HandleEvents at each game start. Also tells the platform where the nine slots
+// lie on the screen, for aiming with a mouse.
 void LoadPlayfield();
 // Called by LoadPlayfield once the sheet is loaded (and by tests that draw sparks from a sheet
 // of their own): cuts ParticleSheet into SparkFrames, releasing any frames held.

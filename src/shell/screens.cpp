@@ -101,6 +101,8 @@ void DrawCredits()
     for (int line = 0; line < 4; ++line)
         DrawText(Screen, TextFont, 50, 58 + 20 * line, CreditLines[line]);
     DrawStaticAnimation();
+    // Shown over a game too, where the state stays: the crosshair goes with the playfield.
+    AimWithPointer(0);
     FlipScreen();
     SDL_Delay(5000);
     ExitToMenu();

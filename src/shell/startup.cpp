@@ -30,13 +30,13 @@ static void FailStartUp()
 void InitSystem()
 {
     CheckDisplay();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) FailStartUp();
+    if (StartSdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) FailStartUp();
     atexit(SDL_Quit);
     if (!OpenScreen()) FailStartUp();
     SDL_JoystickOpen(0);
     InstallControls();
     SDL_ShowCursor(SDL_DISABLE);
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) < 0) {
+    if (OpenAudio(22050, AUDIO_S16LSB, 2, 128) < 0) {
         fprintf(stderr, "Unable to initialize audio: %s\n", SDL_GetError());
         ExitToMenu();
     }
@@ -95,6 +95,7 @@ void StartUp()
 // Called by main, again and again for the rest of the run.
 void MainLoopPass()
 {
+    NotePass();
     Mix_Volume(-1, Volume);
     HandleEvents();
     EndOnCloseRequest();

@@ -1,5 +1,6 @@
 // The console: joystick 0's events reach the game untouched, the screen opens at the
 // display's own depth, and the end of the game hands over to the menu program.
+#include <SDL_mixer.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +12,19 @@ void PreparePlatform(int, char**) {}
 void CheckDisplay() {}
 void InstallControls() {}
 void EndOnCloseRequest() {}
+void NotePass() {}
+void SetClickAreas(const SDL_Rect*) {}
+void AimWithPointer(int) {}
+
+int StartSdl(Uint32 flags)
+{
+    return SDL_Init(flags);
+}
+
+int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    return Mix_OpenAudio(frequency, format, channels, chunkSize);
+}
 
 SDL_Surface* OpenScreen()
 {

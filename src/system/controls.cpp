@@ -1,4 +1,5 @@
-// The keyboard and gamepad tables and the event filter that applies them.
+// The keyboard and gamepad tables and the event filter that applies them (with the mouse's
+// aiming clicks during a game).
 //
 // On the console the game reads joystick 0's 19 buttons as they come. With a keyboard or a
 // gamepad the filter turns their events into those same button numbers before the game
@@ -6,8 +7,10 @@
 #include "system/controls.h"
 
 #include "system/buttons.h"
+#include "system/pointer_aim.h"
 
 volatile int CloseRequested = 0;
+int FullscreenRequested = 0;
 
 struct KeyButton {
     SDLKey key;
@@ -116,6 +119,13 @@ static int ArrowBit(SDLKey key)
 static void TranslateKey(const SDL_KeyboardEvent& key)
 {
     bool down = key.type == SDL_KEYDOWN;
+    // F11 and Alt+Enter switch between the window and the whole screen; Enter with Alt is
+    // no START.
+    bool altEnter = key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT);
+    if (key.keysym.sym == SDLK_F11 || altEnter) {
+        if (down) FullscreenRequested = 1;
+        return;
+    }
     int bit = ArrowBit(key.keysym.sym);
     if (bit) {
         HeldArrows = down ? (HeldArrows | bit) : (HeldArrows & ~bit);
@@ -126,6 +136,19 @@ static void TranslateKey(const SDL_KeyboardEvent& key)
     }
     int button = ButtonForKey(key.keysym.sym);
     if (button >= 0) PushButtonEvent(button, down);
+}
+
+// A click that aims is the stick pushed and let go, then X pressed and let go: the same
+// presses, through the same path, as a player with keys would make.
+static bool TranslateClick(const SDL_MouseButtonEvent& click)
+{
+    int stick = StickForClick(click);
+    if (stick < 0) return false;
+    PushButtonEvent(stick, true);
+    PushButtonEvent(stick, false);
+    PushButtonEvent(BUTTON_X, true);
+    PushButtonEvent(BUTTON_X, false);
+    return true;
 }
 
 static int AxisSign(Sint16 value)
@@ -154,6 +177,8 @@ int TranslateEvent(const SDL_Event* event)
     case SDL_JOYHATMOTION:
         if (event->jhat.hat == 0) MoveStick(HatDirection, ButtonForHat(event->jhat.value));
         return 0;
+    case SDL_MOUSEBUTTONDOWN:
+        return TranslateClick(event->button) ? 0 : 1;
     case SDL_JOYAXISMOTION:
         if (event->jaxis.axis == 0) AxisX = event->jaxis.value;
         if (event->jaxis.axis == 1) AxisY = event->jaxis.value;

@@ -8,8 +8,12 @@
 // Set by TranslateEvent when the window is asked to close (the console has no window).
 extern volatile int CloseRequested;
 
-// The event filter of a platform with keys: drops each key and gamepad event and pushes
-// the button event it stands for instead, which SDL does not run through the filter again.
+// Set by TranslateEvent on F11 or Alt+Enter; the desktop's next flip switches between the
+// window and the whole screen and clears it.
+extern int FullscreenRequested;
+
+// The event filter of a platform with keys: drops each key and gamepad event (and a click
+// that aims during a game) and pushes the button events it stands for instead, which SDL does not run through the filter again.
 // Runs inside SDL's event pump: it must not shut SDL down, only note a close request.
 // Returns 1 for an event SDL should queue, 0 for one it should drop.
 int TranslateEvent(const SDL_Event* event);

@@ -1,16 +1,26 @@
-// A desktop: a window with the game's name, keys and a gamepad through the event filter,
-// a close request that ends the game, and no menu program to hand over to. The window and
-// the Screen are in desktop_screen.cpp.
+// A desktop: a window with the game's name (or the whole screen), keys, a gamepad and the
+// mouse through the event filter, flips at the console's 60 a second, a close request that
+// ends the game, and no menu program to hand over to. The window and the Screen are in
+// desktop_screen.cpp.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "system/controls.h"
+#include "system/desktop_options.h"
+#include "system/frame_pacing.h"
 #include "system/platform.h"
 
 // 16 bits on a desktop too, so that what a desktop or a test sees is what the console shows.
 const int SCREEN_DEPTH = 16;
 
-void PreparePlatform(int, char**) {}
+void PreparePlatform(int argc, char** argv)
+{
+    ReadOptions(argc, argv);
+    FramePacing = 1;
+    // sdl12-compat scales the screen to a window or the whole display: sharp pixels, unless
+    // the player chose otherwise. Classic SDL does not scale.
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+}
 
 void CheckDisplay()
 {

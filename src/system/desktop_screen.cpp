@@ -7,6 +7,9 @@
 // SDL's own conversion: the window shows exactly the colours SDL's flip gave it.
 #include "system/desktop_screen.h"
 
+#include "system/controls.h"
+#include "system/desktop_options.h"
+#include "system/frame_pacing.h"
 #include "system/platform.h"
 
 static const int WIDTH = 320;
@@ -91,16 +94,29 @@ static void CopyScreenToWindow()
 
 SDL_Surface* OpenScreen()
 {
-    return OpenWindow(0) ? Screen : NULL;
+    return OpenWindow(StartFullscreen ? SDL_FULLSCREEN : 0) ? Screen : NULL;
+}
+
+// Called by FlipScreen once a frame is shown: F11 and Alt+Enter, noted by the event filter,
+// switch between the window and the whole screen here, since SDL's pump, which runs the
+// filter, is no place to change the video mode. The next frame is drawn anew.
+static void SwitchFullscreenIfAsked()
+{
+    if (!FullscreenRequested || !Window) return;
+    FullscreenRequested = 0;
+    Uint32 now = Window->flags & SDL_FULLSCREEN;
+    if (!OpenWindow(now ^ SDL_FULLSCREEN)) OpenWindow(now);
 }
 
 void FlipScreen()
 {
+    WaitForFrameTick();
     // The Screen is SDL's video surface unless it is ours (a test may also have set it itself).
     if (!OwnScreen || Screen != OwnScreen) {
         SDL_Flip(Screen);
-        return;
+    } else {
+        CopyScreenToWindow();
+        SDL_Flip(Window);
     }
-    CopyScreenToWindow();
-    SDL_Flip(Window);
+    SwitchFullscreenIfAsked();
 }

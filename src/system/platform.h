@@ -20,12 +20,26 @@ extern const int SCREEN_DEPTH;
 // is a fatal start-up failure.
 extern int TitleReached;
 
-// Called by main before anything else, with the command line.
+// Called by main before anything else, with the command line. On a desktop, reads the
+// options (--help prints the usage and ends with status 0; an unknown option ends with one
+// line and status 2) and paces the flips at 60 a second; the tests, which never call it,
+// run unpaced. The console takes no options.
 void PreparePlatform(int argc, char** argv);
 
-// Called by InitSystem before SDL_Init. On a desktop with no display and no SDL video
+// Called by InitSystem before StartSdl. On a desktop with no display and no SDL video
 // driver chosen, says so and ends the process, rather than letting SDL draw in the terminal.
 void CheckDisplay();
+
+// Called by InitSystem in place of SDL_Init; returns what SDL_Init returns. On a desktop
+// whose sound device will not start (sdl12-compat's SDL_Init fails then, where classic SDL
+// lets it pass), SDL comes up without its audio and OpenAudio plays silently.
+int StartSdl(Uint32 flags);
+
+// Called by InitSystem to open the audio device; returns what Mix_OpenAudio returns. On a
+// desktop whose sound device cannot be opened, one line on standard error says that the
+// game plays without sound and why, and SDL's dummy audio driver is opened in its place:
+// music and effects then play to nothing. The console opens its device or fails.
+int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize);
 
 // Called by InitSystem once SDL is up: opens the 320x240 Screen (on a desktop, a window
 // carrying the game's name). Returns the Screen, or no surface when the mode cannot be set.
@@ -33,6 +47,23 @@ SDL_Surface* OpenScreen();
 
 // Called by every screen once its frame is drawn: shows the Screen.
 void FlipScreen();
+
+// Called by the main loop once per pass. On a desktop, when GALLERY_PASS_RATE is set in the
+// environment, writes the passes of each second to standard error ("passes per second: 60.0"),
+// with the most that a 60 Hz pace allows on this machine as busy as it is ("(at most, this
+// busy: 60.0)").
+void NotePass();
+
+// Called by LoadPlayfield: the nine areas of the screen a mouse click aims at, slots 1 to 9.
+// The console has no pointer.
+void SetClickAreas(const SDL_Rect areas[9]);
+
+// Called by SetGameState at every change, with 1 when play begins and 0 for any other
+// state, and by DrawCredits with 0. On a desktop, while it is 1 the mouse pointer is a small
+// crosshair and a left click in an area aims at its slot and fires (elsewhere, at the
+// nearest slot) through the stick's and X's button presses; otherwise the pointer is hidden
+// and clicks do nothing. The console has no pointer.
+void AimWithPointer(int on);
 
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.

@@ -1,0 +1,43 @@
+// A desktop without a working sound device (a sound server down, a remote session, a
+// container) plays on without sound, through SDL's dummy audio driver.
+#include <SDL_mixer.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "system/platform.h"
+
+// Why the sound device would not start, when SDL came up without it; empty otherwise.
+static char SoundFailure[256] = "";
+
+int StartSdl(Uint32 flags)
+{
+    if (SDL_Init(flags) == 0) return 0;
+    if (!(flags & SDL_INIT_AUDIO)) return -1;
+    snprintf(SoundFailure, sizeof SoundFailure, "%s", SDL_GetError());
+    // Without its audio SDL still fails: the reason is not the sound device.
+    if (SDL_Init(flags & ~SDL_INIT_AUDIO) < 0) {
+        SoundFailure[0] = 0;
+        return -1;
+    }
+    return 0;
+}
+
+int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    if (!SoundFailure[0]) {
+        // Classic SDL fails without a word of its own when no audio driver started at SDL_Init;
+        // the text left from an earlier call would say something else.
+        SDL_ClearError();
+        if (Mix_OpenAudio(frequency, format, channels, chunkSize) == 0) return 0;
+        const char* why = SDL_GetError();
+        snprintf(SoundFailure, sizeof SoundFailure, "%s", *why ? why : "No available audio device");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(frequency, format, channels, chunkSize) < 0) {
+        SDL_SetError("%s", SoundFailure);
+        return -1;
+    }
+    fprintf(stderr, "No sound device (%s): the game plays without sound.\n", SoundFailure);
+    return 0;
+}
