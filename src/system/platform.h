@@ -45,7 +45,10 @@ int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize);
 // carrying the game's name). Returns the Screen, or no surface when the mode cannot be set.
 SDL_Surface* OpenScreen();
 
-// Called by every screen once its frame is drawn: shows the Screen.
+// Called by every screen once its frame is drawn: shows the Screen. The console's flip waits
+// for the display's retrace; a desktop's waits for the next 1/60 s tick in its place (once
+// PreparePlatform has turned the pace on), and then switches to or from the whole screen
+// when F11 or Alt+Enter asked for it.
 void FlipScreen();
 
 // Called by the main loop once per pass. On a desktop, when GALLERY_PASS_RATE is set in the
