@@ -235,21 +235,37 @@ TEST(MediaFiles, MusicLoadsAndPlaysAudibly) {
 }
 
 #ifdef MEDIA_GENERATOR
+// The files under `folder`, relative to it, in order.
+std::vector<std::string> FilesUnder(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST(MediaFiles, GeneratorReproducesEveryCommittedFile) {
     fs::path fresh = MakeTempDir("gallery-media");
-    std::string command = std::string(MEDIA_GENERATOR) + " " + fresh.string();
+    std::string command = std::string(MEDIA_GENERATOR) + " " + (fresh / "media").string() + " " + (fresh / "icons").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    std::vector<std::string> committed, made;
-    for (const auto& e : fs::recursive_directory_iterator("media"))
-        if (e.is_regular_file()) committed.push_back(fs::relative(e.path(), "media").string());
-    for (const auto& e : fs::recursive_directory_iterator(fresh))
-        if (e.is_regular_file()) made.push_back(fs::relative(e.path(), fresh).string());
-    std::sort(committed.begin(), committed.end());
-    std::sort(made.begin(), made.end());
-    EXPECT_EQ(committed, made);
-    EXPECT_EQ(made.size(), 16u);  // 13 pictures and fonts, the tune and two effects
-    for (const std::string& f : made) EXPECT_TRUE(ReadWholeFile(fresh / f) == ReadWholeFile("media/" + f)) << f << " differs";
+    struct Folder {
+        const char* committed;
+        const char* made;
+        size_t count;
+    } folders[] = {
+        {"media", "media", 16u},           // 13 pictures and fonts, the tune and two effects
+        {"packaging/icons", "icons", 8u},  // the desktop icon at eight sizes
+    };
+    for (const Folder& folder : folders) {
+        SCOPED_TRACE(folder.committed);
+        std::vector<std::string> committed = FilesUnder(folder.committed), made = FilesUnder(fresh / folder.made);
+        EXPECT_EQ(committed, made);
+        EXPECT_EQ(made.size(), folder.count);
+        for (const std::string& f : made)
+            EXPECT_TRUE(ReadWholeFile(fresh / folder.made / f) == ReadWholeFile(fs::path(folder.committed) / f))
+                << f << " differs";
+    }
     RemoveFolder(fresh);
 }
 #endif

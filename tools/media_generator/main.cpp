@@ -1,5 +1,6 @@
-// make_media <folder>: writes every picture, font, tune and sound effect of the game into
-// <folder> (and <folder>/audio). The output depends on nothing but this code.
+// make_media <folder> [<icon folder>]: writes every picture, font, tune and sound effect of
+// the game into <folder> (and <folder>/audio), and the desktop icons into <icon folder>
+// (hicolor/NxN/apps/). The output depends on nothing but this code.
 #include "media.h"
 
 #include <sys/stat.h>
@@ -8,8 +9,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [<icon folder>]\n", argv[0]);
         return 2;
     }
     std::string dir = argv[1];
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     bool ok = MakeFonts(dir);
     ok = MakePictures(dir) && ok;
     ok = MakeAudio(dir) && ok;
+    if (argc == 3) ok = MakeIcons(argv[2]) && ok;
     return ok ? 0 : 1;
 }

@@ -16,6 +16,18 @@ struct Rgb {
 // The colour key the game uses on every keyed picture.
 constexpr Rgb Key{255, 0, 255};
 
+// The booth's colours, shared by the pictures and the icons.
+constexpr Rgb CanvasRed{206, 38, 52};
+constexpr Rgb CanvasCream{250, 236, 206};
+constexpr Rgb Gold{244, 190, 40};
+constexpr Rgb DarkGold{150, 96, 10};
+constexpr Rgb Navy{22, 26, 70};
+constexpr Rgb Ink{20, 14, 30};
+constexpr Rgb Wood{150, 86, 40};
+constexpr Rgb DarkWood{88, 46, 20};
+constexpr Rgb LightWood{206, 140, 78};
+constexpr Rgb White{255, 255, 255};
+
 Rgb Mix(Rgb a, Rgb b, double t);  // t = 0 gives a, 1 gives b
 Rgb Shade(Rgb c, double f);       // multiplies each channel, clamped
 
@@ -70,6 +82,18 @@ private:
 // on images with alpha).
 bool WritePng(const std::string& path, const Canvas& c);
 
+// A picture with an alpha channel, for the desktop's icons (the game itself never uses alpha).
+struct AlphaImage {
+    int w, h;
+    std::vector<uint8_t> rgba;  // 4 bytes a pixel, row by row
+};
+bool WritePngWithAlpha(const std::string& path, const AlphaImage& image);
+
+// Pieces of the game's pictures (pictures.cpp) that the icons draw again.
+void RoundRect(Canvas& c, int x, int y, int w, int h, int r, Rgb col);
+Canvas Penguin();  // the 50x50 target figure on its stick
+Canvas Waves();    // the 320x60 front of the top scenery row
+
 // Pixel glyphs: 9 rows (7 above the baseline, 2 below), each row a string of '#' and '.'.
 struct Glyph {
     int width;
@@ -101,6 +125,8 @@ void DrawTextCentred(Canvas& c, const std::string& text, int cx, int y, const Te
 bool MakeFonts(const std::string& dir);
 bool MakePictures(const std::string& dir);
 bool MakeAudio(const std::string& dir);
+// Writes DIR/hicolor/NxN/apps/penga-gallery.png at every size a desktop asks for.
+bool MakeIcons(const std::string& dir);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 #endif

@@ -9,17 +9,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-// Booth colours.
-constexpr Rgb CanvasRed{206, 38, 52};
-constexpr Rgb CanvasCream{250, 236, 206};
-constexpr Rgb Gold{244, 190, 40};
-constexpr Rgb DarkGold{150, 96, 10};
-constexpr Rgb Navy{22, 26, 70};
-constexpr Rgb Ink{20, 14, 30};
-constexpr Rgb Wood{150, 86, 40};
-constexpr Rgb DarkWood{88, 46, 20};
-constexpr Rgb LightWood{206, 140, 78};
-constexpr Rgb White{255, 255, 255};
+}  // namespace
 
 void RoundRect(Canvas& c, int x, int y, int w, int h, int r, Rgb col) {
     for (int j = 0; j < h; ++j)
@@ -29,6 +19,8 @@ void RoundRect(Canvas& c, int x, int y, int w, int h, int r, Rgb col) {
             if (dx * dx + dy * dy <= r * r + r / 2) c.Set(x + i, y + j, col);
         }
 }
+
+namespace {
 
 // Gold-framed board; the inside is a calm vertical gradient for lettering.
 void Panel(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom) {
@@ -107,6 +99,8 @@ void Pole(Canvas& c, int x, int y, int w, int h) {
         }
 }
 
+}  // namespace
+
 // The 50x50 penguin cut-out on its stick; head and chest fill the top 29 rows, which is all
 // that shows over the waves at the top of a rise.
 Canvas Penguin() {
@@ -150,6 +144,8 @@ Canvas Penguin() {
     p.Outline(Ink);
     return p;
 }
+
+namespace {
 
 Canvas Room() {
     Canvas c(320, 140, Navy);
@@ -199,6 +195,8 @@ Canvas Room() {
     return c;
 }
 
+}  // namespace
+
 // Painted waves, drawn at y 120; solid from row 15 down so resting targets stay hidden.
 Canvas Waves() {
     Canvas c(320, 60, Key);
@@ -224,6 +222,8 @@ Canvas Waves() {
         }
     return c;
 }
+
+namespace {
 
 // A clipped hedge with flowers, drawn at y 160; solid from row 10.
 Canvas Hedge() {

@@ -104,18 +104,18 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-bool WritePng(const std::string& path, const Canvas& c) {
+// Encodes 8-bit pixels of `channels` bytes each (3: truecolour, 4: with alpha).
+static bool WritePngPixels(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& px) {
+    const size_t stride = (size_t)w * channels;
     std::vector<uint8_t> raw;
-    raw.reserve((size_t)c.H() * (c.W() * 3 + 1));
-    for (int y = 0; y < c.H(); ++y) {
+    raw.reserve((size_t)h * (stride + 1));
+    for (int y = 0; y < h; ++y) {
         // Filter "up" packs flat areas and stripes well; the first row has nothing above.
         raw.push_back(y == 0 ? 0 : 2);
-        for (int x = 0; x < c.W(); ++x) {
-            Rgb p = c.Get(x, y);
-            Rgb u = y ? c.Get(x, y - 1) : Rgb{0, 0, 0};
-            raw.push_back((uint8_t)(p.r - u.r));
-            raw.push_back((uint8_t)(p.g - u.g));
-            raw.push_back((uint8_t)(p.b - u.b));
+        for (size_t i = 0; i < stride; ++i) {
+            uint8_t p = px[y * stride + i];
+            uint8_t u = y ? px[(y - 1) * stride + i] : 0;
+            raw.push_back((uint8_t)(p - u));
         }
     }
     uLongf size = compressBound((uLong)raw.size());
@@ -125,13 +125,25 @@ bool WritePng(const std::string& path, const Canvas& c) {
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<uint8_t> ihdr;
-    PutBe32(ihdr, (uint32_t)c.W());
-    PutBe32(ihdr, (uint32_t)c.H());
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit truecolour, no alpha, no interlace
+    PutBe32(ihdr, (uint32_t)w);
+    PutBe32(ihdr, (uint32_t)h);
+    // 8 bits a channel, truecolour (2) or truecolour with alpha (6), no interlace.
+    ihdr.insert(ihdr.end(), {8, (uint8_t)(channels == 4 ? 6 : 2), 0, 0, 0});
     Chunk(out, "IHDR", ihdr);
     Chunk(out, "IDAT", z);
     Chunk(out, "IEND", {});
     if (WriteFile(path, out)) return true;
     std::fprintf(stderr, "make_media: cannot write %s\n", path.c_str());
     return false;
+}
+
+bool WritePng(const std::string& path, const Canvas& c) {
+    std::vector<uint8_t> px;
+    px.reserve((size_t)c.W() * c.H() * 3);
+    for (const Rgb& p : c.Pixels()) px.insert(px.end(), {p.r, p.g, p.b});
+    return WritePngPixels(path, c.W(), c.H(), 3, px);
+}
+
+bool WritePngWithAlpha(const std::string& path, const AlphaImage& image) {
+    return WritePngPixels(path, image.w, image.h, 4, image.rgba);
 }
