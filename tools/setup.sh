@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils libx11-dev
   imagemagick python3-pil
+  desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()

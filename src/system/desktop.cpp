@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "system/controls.h"
+#include "system/desktop_folders.h"
 #include "system/desktop_options.h"
 #include "system/frame_pacing.h"
 #include "system/platform.h"
@@ -20,6 +21,8 @@ void PreparePlatform(int argc, char** argv)
     // sdl12-compat scales the screen to a window or the whole display: sharp pixels, unless
     // the player chose otherwise. Classic SDL does not scale.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    // After the options, so that --help needs no folder.
+    EnterGameFolder(argv);
 }
 
 void CheckDisplay()

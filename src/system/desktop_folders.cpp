@@ -1,0 +1,120 @@
+// Where the desktop game stands while it runs. The game names its files from its working
+// folder ("media/...", "scores.dat"), as on the console, whose menu starts it in its own
+// folder on the card. A desktop game started in a folder that holds media/ (the source
+// folder, as ./play does) plays from there and keeps scores.dat there. Installed, its
+// pictures and sounds lie in a data folder found from its executable (bin/../share/
+// penga-gallery), which may belong to root and which it never writes; the table belongs to
+// the player. So the installed game stands in the player's folder, where a link named media
+// leads to the data.
+#include "system/desktop_folders.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char GameFolder[] = "penga-gallery";
+
+static bool HoldsMedia(const std::string& folder)
+{
+    struct stat status;
+    return stat((folder + "/media").c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder of the running program, links resolved; empty when it cannot be told.
+static std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    std::string program(path, (size_t)length);
+    size_t slash = program.rfind('/');
+    return slash == std::string::npos ? "" : program.substr(0, slash);
+}
+
+std::string PlayerFolder()
+{
+    // The XDG base directory rules: a relative path in XDG_DATA_HOME is ignored.
+    const char* data = getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return std::string(data) + "/" + GameFolder;
+    const char* home = getenv("HOME");
+    if (!home || home[0] != '/') {
+        const struct passwd* entry = getpwuid(getuid());
+        home = entry && entry->pw_dir && entry->pw_dir[0] == '/' ? entry->pw_dir : NULL;
+    }
+    if (!home) return "";
+    return std::string(home) + "/.local/share/" + GameFolder;
+}
+
+// Makes the folder and any missing folder above it, private to the player as the XDG rules
+// ask for new ones.
+static bool MakeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0) return false;
+    if (S_ISDIR(status.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+}
+
+// Makes FOLDER/media a link to MEDIA. A link left by another installed copy of the game is
+// replaced in one step; a real media folder is left as it is.
+static bool LinkMedia(const std::string& folder, const std::string& media)
+{
+    std::string link = folder + "/media";
+    char target[PATH_MAX];
+    ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+    if (length >= 0 && media == std::string(target, (size_t)length)) return true;
+    if (length < 0 && errno != ENOENT) return HoldsMedia(folder);
+    std::string fresh = link + "." + std::to_string(getpid());
+    unlink(fresh.c_str());
+    if (symlink(media.c_str(), fresh.c_str()) != 0) return false;
+    if (rename(fresh.c_str(), link.c_str()) == 0) return true;
+    int failure = errno;
+    unlink(fresh.c_str());
+    errno = failure;
+    return false;
+}
+
+// Makes FOLDER (a mkdtemp pattern when TEMPORARY) with the media link and changes into it.
+static bool Enter(std::string& folder, const std::string& media, bool temporary)
+{
+    if (temporary ? mkdtemp(&folder[0]) == NULL : !MakeFolders(folder)) return false;
+    return LinkMedia(folder, media) && chdir(folder.c_str()) == 0 && HoldsMedia(".");
+}
+
+void EnterGameFolder(char** argv)
+{
+    if (HoldsMedia(".")) return;
+    std::string program = ProgramFolder();
+    char data[PATH_MAX];
+    if (program.empty() || !realpath((program + "/" GALLERY_DATA_FROM_BIN).c_str(), data) || !HoldsMedia(data))
+        return;  // not installed either: the game says what it misses
+    std::string media = std::string(data) + "/media";
+
+    std::string folder = PlayerFolder();
+    if (folder.empty() || !Enter(folder, media, false)) {
+        fprintf(stderr, "Cannot keep the high scores in %s (%s); they last for this run only.\n",
+                folder.empty() ? "a home folder" : folder.c_str(), folder.empty() ? "none found" : strerror(errno));
+        const char* temporary = getenv("TMPDIR");
+        folder = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/penga-gallery-XXXXXX";
+        if (!Enter(folder, media, true)) {
+            fprintf(stderr, "Cannot make a folder to play in: %s\n", strerror(errno));
+            exit(EXIT_FAILURE);
+        }
+    }
+    // The targets loaded their sprite before main ran, from the folder the game started in:
+    // the game starts again from the top, standing in its folder, where it finds media/.
+    execv("/proc/self/exe", argv);
+    fprintf(stderr, "Cannot start the game again in %s: %s\n", folder.c_str(), strerror(errno));
+    exit(EXIT_FAILURE);
+}
