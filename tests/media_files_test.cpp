@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -182,6 +183,19 @@ TEST(MediaFiles, SoundEffectsLoadAndAreShort) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The offset of the first stereo frame at or after FROM in the raw 16-bit output that is
+// not silence; the end of the file when there is none.
+std::uintmax_t FirstSound(const std::string& path, std::uintmax_t from) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg((std::streamoff)from);
+    Sint16 frame[2];
+    while (in.read((char*)frame, sizeof frame)) {
+        if (frame[0] || frame[1]) return from;
+        from += sizeof frame;
+    }
+    return from;
+}
+
 // Runs in a child process: plays the module through SDL's disk audio driver and exits 0
 // when two seconds of its output are audible and unclipped.
 void PlayMusicToDisk() {
@@ -198,11 +212,19 @@ void PlayMusicToDisk() {
         fprintf(stderr, "music: %s\n", Mix_GetError());
         exit(3);
     }
-    // The disk driver runs as fast as it can; wait for enough output (bounded, not timed).
+    // The disk driver writes as fast as it can, silence too until the music plays: on a slow
+    // machine, or under an emulator, opening the mixer and loading the module leave seconds
+    // of it. So the output counts from its first sound: wait until three seconds follow it
+    // (bounded, not timed).
     const std::uintmax_t wanted = 22050 * 4 * 3;
+    std::uintmax_t sound = 0;  // where the first sound is, or how far there was none
     for (int i = 0; i < 600; ++i) {
         std::error_code ec;
-        if (fs::file_size(out, ec) >= wanted && !ec) break;
+        std::uintmax_t size = fs::file_size(out, ec);
+        if (!ec && size >= sound + wanted) {
+            sound = FirstSound(out, sound);
+            if (size >= sound + wanted) break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Mix_HaltMusic();
@@ -212,12 +234,12 @@ void PlayMusicToDisk() {
 
     std::string bytes = ReadWholeFile(out);
     fs::remove(out);
-    if (bytes.size() < wanted) {
-        fprintf(stderr, "only %zu bytes of output\n", bytes.size());
+    if (bytes.size() < sound + wanted) {
+        fprintf(stderr, "only %zu bytes of output, the first sound at %ju\n", bytes.size(), sound);
         exit(4);
     }
-    // Skip the first half second, measure the next two.
-    const Sint16* samples = (const Sint16*)bytes.data();
+    // Skip the first half second of the music, measure the next two.
+    const Sint16* samples = (const Sint16*)(bytes.data() + sound);
     double sum = 0;
     int peak = 0, n = 0;
     for (size_t i = 22050 * 2 / 2; i < 22050 * 2 * 5 / 2; ++i, ++n) {
@@ -230,7 +252,13 @@ void PlayMusicToDisk() {
 }
 
 TEST(MediaFiles, MusicLoadsAndPlaysAudibly) {
+#ifdef GALLERY_EMULATOR
+    // Under an emulator the test program cannot start itself again, as the threadsafe style
+    // does; nothing else runs in this process yet, so a plain fork serves as well.
+    GTEST_FLAG_SET(death_test_style, "fast");
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     EXPECT_EXIT(PlayMusicToDisk(), ::testing::ExitedWithCode(0), "music rms");
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/programs.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string>
         close(errPipe[0]);
         close(outPipe[1]);
         close(errPipe[1]);
-        const char* binary = GALLERY_BINARY;
-        execle(binary, binary, (char*)nullptr, envp.data());
+        ExecProgram(GALLERY_BINARY, {GALLERY_BINARY}, envp.data());
         _exit(121);
     }
     close(outPipe[1]);

@@ -64,6 +64,7 @@
 #include "support/files.h"
 #include "support/game_probes.h"
 #include "support/pixels.h"
+#include "support/programs.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"
 
@@ -543,10 +544,7 @@ int main(int argc, char** argv)
         std::vector<std::string> args = {argv[0], options.casePath, "--play", "--golden", options.goldenDir,
                                          "--out", options.outDir, "--trace", options.tracePath};
         if (options.writeGolden) args.push_back("--write-golden");
-        std::vector<char*> pointers;
-        for (auto& arg : args) pointers.push_back(&arg[0]);
-        pointers.push_back(NULL);
-        execv("/proc/self/exe", pointers.data());
+        ExecProgram("/proc/self/exe", args, environ);
         _exit(3);
     }
     int status = 0;
