@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils libx11-dev
   imagemagick python3-pil
   desktop-file-utils appstream dpkg-dev lintian
+  crossbuild-essential-armel qemu-user
 )
 
 missing=()

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The console game for 32-bit ARM in one command, checked under emulation:
+#   tools/console-build.sh [--tests]
+#
+# 1. Debian's ARM (armel) SDL 1.2 libraries and what they need, downloaded as packages and
+#    unpacked into a sysroot of the build's own (build-arm/sysroot); nothing for ARM is
+#    installed on this machine. Kept between runs while the list of packages is the same.
+# 2. The console configuration (-DGALLERY_CONSOLE=ON) cross-built with Debian's cross
+#    compiler through cmake/arm-linux-gnueabi.cmake, with no compiler or linker warning,
+#    and installed as the folder for the console's card: build-arm/card/penga/, the game as
+#    penga.gpe beside media/.
+# 3. penga.gpe run under qemu-user on an ARMv5TE CPU with SDL's dummy drivers in a scratch
+#    folder: it prints its start-up line and goes on to the title (seen in qemu's log of its
+#    system calls: the title picture loaded after the splash) and keeps running there.
+# 4. With --tests: the game's tests cross-built for ARM in the desktop configuration they are
+#    written for, and run by CTest under qemu: the in-process tests, the replay cases with
+#    their golden frames, long play and the killed saves.
+#
+# BUILD_ARM (default build-arm) names the folder everything goes in.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tests=0
+case "${1:-}" in
+  --tests) tests=1 ;;
+  "") ;;
+  *) echo "usage: tools/console-build.sh [--tests]" >&2; exit 2 ;;
+esac
+
+arch=armel
+triplet=arm-linux-gnueabi
+cpu=arm926
+out="$(mkdir -p "${BUILD_ARM:-build-arm}" && cd "${BUILD_ARM:-build-arm}" && pwd)"
+sysroot="$out/sysroot"
+jobs="$(nproc)"
+started=$SECONDS
+say() { echo "[console-build] $*"; }
+
+tools/setup.sh
+run_as_root=()
+[ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
+
+# ---- 1. The sysroot ------------------------------------------------------------------------
+# The headers and link files the game and its tests build against, and the libraries they
+# run with, with everything those need in turn at run time.
+headers=(libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libgtest-dev zlib1g-dev)
+roots=(libsdl1.2debian libsdl-image1.2 libsdl-mixer1.2 zlib1g libc6 libstdc++6)
+if [ "$(cat "$sysroot/.roots" 2>/dev/null)" != "${headers[*]} ${roots[*]}" ]; then
+  say "making the ARM sysroot in $sysroot"
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${run_as_root[@]}" dpkg --add-architecture "$arch"
+  fi
+  if ! apt-cache show "libsdl1.2debian:$arch" >/dev/null 2>&1; then
+    "${run_as_root[@]}" apt-get update -qq
+  fi
+  # Every package the libraries depend on, for ARM. Left out: the programs among them (the
+  # C library's dependencies on dpkg and friends) and the other provider of SDL 1.2
+  # (sdl12-compat), which would stand in for the classic library.
+  mapfile -t packages < <(
+    apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+      --no-replaces --no-enhances "${roots[@]/%/:$arch}" |
+      grep -E "^[a-z0-9][^ ]*:$arch\$" |
+      grep -v -E "^(dpkg|install-info|sysvinit-utils|tar|libsdl1\.2-compat[a-z-]*):" | sort -u)
+  packages+=("${headers[@]/%/:$arch}")
+  rm -rf "$out/debs" "$sysroot"
+  mkdir -p "$out/debs" "$sysroot"
+  # As root, apt would hand the download to its own user, who may not reach this folder.
+  sandbox=()
+  [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
+  (cd "$out/debs" && apt-get download -qq "${sandbox[@]}" "${packages[@]}")
+  for deb in "$out"/debs/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
+  echo "${headers[*]} ${roots[*]}" >"$sysroot/.roots"
+  say "sysroot: ${#packages[@]} packages, $(du -sh "$sysroot" | cut -f1), $((SECONDS - started)) s"
+fi
+
+# ---- 2. The console build and the card's folder --------------------------------------------
+configure() {
+  cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabi.cmake" \
+    -DGALLERY_ARM_SYSROOT="$sysroot" -DGALLERY_QEMU_CPU="$cpu" "${@:2}" >/dev/null
+}
+# build FOLDER TARGET...: builds, and fails on any warning of the compiler or the linker.
+build() {
+  local folder="$1"
+  shift
+  local status=0
+  cmake --build "$folder" -j"$jobs" "$@" >"$folder/build.log" 2>&1 || status=$?
+  grep -E "warning|error" "$folder/build.log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 20 "$folder/build.log"
+    say "the build in $folder failed"
+    return 1
+  fi
+  if grep -q "warning:" "$folder/build.log"; then
+    say "the build in $folder has warnings"
+    return 1
+  fi
+}
+configure "$out/console" -DCMAKE_BUILD_TYPE=Release -DGALLERY_CONSOLE=ON
+build "$out/console"
+card="$out/card/penga"
+rm -rf "$out/card"
+cmake --install "$out/console" --prefix "$card" --strip >/dev/null
+say "card folder: $card ($(ls "$card" | tr '\n' ' '))"
+say "$(file -b "$card/penga.gpe")"
+if ! readelf -h "$card/penga.gpe" | grep -q "Machine: *ARM"; then
+  say "penga.gpe is not an ARM program"
+  exit 1
+fi
+if readelf -d "$card/penga.gpe" | grep -q -E "RPATH|RUNPATH"; then
+  say "penga.gpe carries a run path: $(readelf -d "$card/penga.gpe" | grep -E 'RPATH|RUNPATH')"
+  exit 1
+fi
+
+# ---- 3. The card's game under qemu -----------------------------------------------------------
+scratch="$(mktemp -d /tmp/penga-arm-XXXXXX)"
+qemu_pid=""
+finish() {
+  [ -n "$qemu_pid" ] && kill -KILL "$qemu_pid" 2>/dev/null && wait "$qemu_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap finish EXIT
+cp -r "$card/." "$scratch/"
+# The console build ignores SIGTERM's quit request, as the console has no window to close:
+# the run is ended with SIGKILL once it has shown what it should.
+(cd "$scratch" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  qemu-arm -cpu "$cpu" -L "$sysroot" -d strace -D "$scratch/syscalls.log" ./penga.gpe \
+  >"$scratch/stdout" 2>"$scratch/stderr") &
+qemu_pid=$!
+# The start-up check loads every picture once; the splash is loaded again to be shown, and
+# the title again once the splash's 2.5 s are over.
+title_loads() {
+  local count
+  count="$(grep -c 'open[a-z]*(.*"media/title_320.png"' "$scratch/syscalls.log" 2>/dev/null)"
+  echo "${count:-0}"
+}
+for _ in $(seq 600); do
+  [ "$(title_loads)" -ge 2 ] && break
+  kill -0 "$qemu_pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 1
+alive=0
+kill -0 "$qemu_pid" 2>/dev/null && alive=1
+kill -KILL "$qemu_pid" 2>/dev/null
+wait "$qemu_pid" 2>/dev/null || true
+qemu_pid=""
+failures=0
+check() {
+  if eval "$2"; then say "ok: $1"; else say "FAILED: $1"; failures=$((failures + 1)); fi
+}
+check "the start-up line" 'cmp -s <(printf "\n App started \n") "$scratch/stdout"'
+check "the title reached (its picture loaded after the splash)" '[ "$(title_loads)" -ge 2 ]'
+check "still running on the title a second later" '[ "$alive" -eq 1 ]'
+check "nothing on standard error" '[ ! -s "$scratch/stderr" ]'
+if [ "$failures" -ne 0 ]; then
+  say "standard error: $(head -c 2000 "$scratch/stderr")"
+  exit 1
+fi
+
+# ---- 4. The tests under qemu ---------------------------------------------------------------
+# The desktop configuration, as the tests are written for it; every test program and every
+# program a test starts runs under qemu. A cross build leaves out the fuzzers (the build
+# machine's clang), the scripts that drive the desktop game in Xvfb, and the console
+# hand-off to a menu the game starts with its own exec.
+if [ "$tests" -eq 1 ]; then
+  configure "$out/tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALLERY_TESTS=ON
+  build "$out/tests"
+  say "the tests under qemu-arm -cpu $cpu"
+  ctest --test-dir "$out/tests" --output-on-failure -j"$jobs"
+fi
+say "done in $((SECONDS - started)) s"
