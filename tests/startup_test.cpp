@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string StartLine = "\n App started \n";
 const std::string FontMessage = "An error occured while loading the font.";
+// A display number no test starts a server on.
+const char UnusedDisplay[] = ":319";
 
 // A working folder for one run: media/ with every file of the repo's media linked in,
 // except `missing` (left out) and `garbled` (a copy cut short after 40 bytes).
@@ -186,7 +188,7 @@ TEST_P(StartUp, WritesTheFifteenByteLineFirstAndFlushesIt) {
 TEST_P(StartUp, WritesTheLineBeforeAnyFailureMessage) {
     GameFolder folder("Fscore.png");
     GameRun run = RunGallery(folder.root, Compat(), {}, 0, 20, true);
-    EXPECT_EQ(StartLine + FontMessage, run.out) << Describe(run);
+    EXPECT_EQ(StartLine + FontMessage + "\nUnable to load media/Fscore.png: missing\n", run.out) << Describe(run);
 }
 
 // A game that comes up runs on: it is still going after the splash and the title's wait.
@@ -202,10 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Library, StartUp, testing::Bool(), LibraryName);
 
 // How a fatal path's standard error must look.
 enum class Message {
-    Font,         // exactly the 40 bytes, no line end
+    Font,         // exactly the 40 bytes first, then one line naming the font file
     PictureLine,  // one line naming the file
-    None,         // nothing at all
+    SdlInit,      // "Unable to initialize SDL: <SDL's text>\n"
+    VideoMode,    // "Unable to set the video mode: <SDL's text>\n"
     NoDisplay,    // one line that says there is no display
+    Unreachable,  // "Unable to open the display <name>: <SDL's text> (...)\n"
 };
 
 struct FatalCase {
@@ -235,9 +239,18 @@ const FatalCase FatalCases[] = {
     {"NoInstructions", "instructions_320.png", "", {}, Message::PictureLine, Message::PictureLine},
     {"GarbledPenga", "", "penga.png", {}, Message::PictureLine, Message::PictureLine},
     {"GarbledTitle", "", "title_320.png", {}, Message::PictureLine, Message::PictureLine},
-    // A video driver SDL does not have: SDL_Init fails.
-    {"SdlInitFails", "", "", {"SDL_VIDEODRIVER=nonexistent"}, Message::None, Message::None},
+    // A video driver SDL does not have: SDL_Init fails (on sdl12-compat the start without
+    // sound that follows gets SDL up, and the video mode fails instead).
+    {"SdlInitFails", "", "", {"SDL_VIDEODRIVER=nonexistent"}, Message::SdlInit, Message::VideoMode},
     {"NoDisplay", "", "", {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, Message::NoDisplay, Message::NoDisplay},
+    // A display that names no server: classic SDL comes up drawing text art in the terminal,
+    // sdl12-compat on its offscreen driver; the game refuses both. (No runtime folder, as
+    // on a machine without a desktop session, but without the Wayland library's complaint;
+    // the D-Bus library that SDL 2 brings up keeps a block to the end, which is its own.)
+    {"DisplayNamesNoServer", "", "",
+     {"SDL_VIDEODRIVER", "DISPLAY=" + std::string(UnusedDisplay), "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=/nonexistent",
+      "ASAN_OPTIONS=detect_leaks=0"},
+     Message::Unreachable, Message::Unreachable},
 };
 
 // Names the case in test listings instead of its bytes.
@@ -264,6 +277,9 @@ TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
     const FatalCase& c = std::get<0>(GetParam());
     bool compat = std::get<1>(GetParam());
     if (compat && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
+    bool needsNoServer = c.classic == Message::Unreachable || c.compat == Message::Unreachable;
+    if (needsNoServer && access((std::string("/tmp/.X11-unix/X") + (UnusedDisplay + 1)).c_str(), F_OK) == 0)
+        GTEST_SKIP() << "an X server is running on " << UnusedDisplay;
     GameFolder folder(c.missing, c.garbled);
     GameRun run = RunGallery(folder.root, compat, c.env);
 
@@ -272,18 +288,29 @@ TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
     ASSERT_TRUE(run.exited) << Describe(run);
     EXPECT_NE(0, run.status) << Describe(run);
     EXPECT_LT(run.seconds, 2.5) << Describe(run);
-    // Nothing but the line on standard output: in particular no terminal drawing.
-    EXPECT_EQ(StartLine, run.out) << Describe(run);
+    // Nothing but the line on standard output: in particular no terminal drawing. (Only
+    // classic SDL's terminal driver, before the game can refuse it, opens and closes its
+    // screen there.)
+    if ((compat ? c.compat : c.classic) == Message::Unreachable) {
+        EXPECT_EQ(0u, run.out.rfind(StartLine, 0)) << Describe(run);
+    } else {
+        EXPECT_EQ(StartLine, run.out) << Describe(run);
+    }
 
     const std::string err = WithoutLibpngLines(run.err);
     if (!*c.garbled) {
         EXPECT_EQ(err, run.err) << "no library lines when nothing is damaged";
     }
     switch (compat ? c.compat : c.classic) {
-    case Message::Font:
-        EXPECT_EQ(FontMessage, err);
-        EXPECT_EQ(40u, err.size());
+    case Message::Font: {
+        std::string file = std::string("media/") + (*c.missing ? c.missing : c.garbled);
+        EXPECT_EQ(0u, err.rfind(FontMessage + "\nUnable to load " + file + ": ", 0)) << err;
+        EXPECT_EQ(40u, FontMessage.size());
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ('\n', err.back()) << err;
+        EXPECT_EQ(2, std::count(err.begin(), err.end(), '\n')) << "one line after the message: " << err;
         break;
+    }
     case Message::PictureLine: {
         std::string file = std::string("media/") + (*c.missing ? c.missing : c.garbled);
         EXPECT_NE(std::string::npos, err.find(file)) << err;
@@ -292,9 +319,20 @@ TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
         EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << "one line only: " << err;
         break;
     }
-    case Message::None:
-        EXPECT_EQ("", err);
+    case Message::SdlInit:
+    case Message::VideoMode:
+    case Message::Unreachable: {
+        Message kind = compat ? c.compat : c.classic;
+        const std::string prefix = kind == Message::SdlInit     ? "Unable to initialize SDL: "
+                                   : kind == Message::VideoMode ? "Unable to set the video mode: "
+                                                                : "Unable to open the display " + std::string(UnusedDisplay) + ": ";
+        EXPECT_EQ(0u, err.rfind(prefix, 0)) << err;
+        EXPECT_GT(err.size(), prefix.size() + 1) << "SDL's error text is missing: " << err;
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ('\n', err.back()) << err;
+        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
         break;
+    }
     case Message::NoDisplay: {
         std::string lower = err;
         for (char& ch : lower) ch = (char)tolower((unsigned char)ch);

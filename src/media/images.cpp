@@ -1,9 +1,9 @@
 // Picture loading with the transparent colour, and the backdrop.
 #include "media/images.h"
 
-#include <SDL_image.h>
 #include <stdio.h>
 
+#include "media/picture_file.h"
 #include "system/platform.h"
 
 const SDL_Color ColourKey = {255, 0, 255, 0};
@@ -13,7 +13,7 @@ SDL_Surface* Backdrop = NULL;
 // Called by the targets' constructors, LoadPlayfield and LoadStaticAnimation.
 SDL_Surface* LoadImage(const char* path, bool keyed, bool converted)
 {
-    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* loaded = LoadPicture(path);
     if (!loaded) return NULL;
     // A palette picture lends its colours to a palette screen; the console's 16-bit screen
     // has none, and before the video mode there is no screen at all.
@@ -72,7 +72,7 @@ bool InScreenFormat(const SDL_Surface* surface)
 // Called by start-up and by every handler that changes the picture behind a screen.
 void LoadBackdrop(const char* path)
 {
-    Backdrop = ConvertToScreen(IMG_Load(path));
+    Backdrop = ConvertToScreen(LoadPicture(path));
 }
 
 void SwitchBackdrop(const char* path)

@@ -14,8 +14,9 @@ extern const SDL_Color ColourKey;
 // Empty during play. Whoever replaces it releases the surface it held.
 extern SDL_Surface* Backdrop;
 
-// The one loading procedure of all sprites: IMG_Load, the palette onto the Screen, the
-// colour key if keyed (run-length encoded), and conversion to the Screen's format if converted.
+// The one loading procedure of all sprites: LoadPicture (no surface for a picture that is
+// not a regular file of the size the game expects), the palette onto the Screen, the colour
+// key if keyed (run-length encoded), and conversion to the Screen's format if converted.
 SDL_Surface* LoadImage(const char* path, bool keyed, bool converted);
 
 // Called by LoadImage, LoadBackdrop, a target's first draw and the font loader, once there is

@@ -12,6 +12,13 @@ extern Mix_Chunk* MissSound;
 // Effect volume, 0 to 120 in steps of 10; every channel gets it at the start of each pass.
 extern int Volume;
 
+// Load the music module and an effect, checked before the mixer sees them: the music must be
+// a MOD module, an effect a plain PCM WAV file. A file that is not one is a missing sound,
+// silent, with one line on standard error naming it and what is wrong (a file that is not
+// there at all says nothing).
+Mix_Music* LoadMusic(const char* path);
+Mix_Chunk* LoadEffect(const char* path);
+
 // Plays chunk once on the first free channel; an empty chunk or no free channel plays nothing.
 void PlaySound(Mix_Chunk* chunk);
 

@@ -1,15 +1,17 @@
 // Start-up and the main-loop pass.
 #include "shell/startup.h"
 
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <string>
+
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
+#include "media/picture_file.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
@@ -26,13 +28,33 @@ static void FailStartUp()
     exit(EXIT_FAILURE);
 }
 
+// Called by InitSystem for each of the two fonts: the font, or none with problem saying why.
+static Font* LoadGameFont(const char* path, std::string& problem)
+{
+    SDL_Surface* image = LoadPicture(path);
+    if (!image) {
+        problem = SDL_GetError();
+        return NULL;
+    }
+    Font* font = LoadFont(image);
+    if (!font) problem = "not a font (its top row has fewer than two magenta marker runs)";
+    return font;
+}
+
 // Called once by StartUp, after the score table has been read.
 void InitSystem()
 {
     CheckDisplay();
-    if (StartSdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) FailStartUp();
+    if (StartSdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
+        fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
+        FailStartUp();
+    }
     atexit(SDL_Quit);
-    if (!OpenScreen()) FailStartUp();
+    CheckVideoDriver();
+    if (!OpenScreen()) {
+        fprintf(stderr, "Unable to set the video mode: %s\n", SDL_GetError());
+        FailStartUp();
+    }
     SDL_JoystickOpen(0);
     InstallControls();
     SDL_ShowCursor(SDL_DISABLE);
@@ -41,14 +63,19 @@ void InitSystem()
         ExitToMenu();
     }
     Score = 0;
-    Music = Mix_LoadMUS("media/audio/pik.mod");
-    PopSound = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/pop.wav", "rb"), 1);
-    MissSound = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/miss.wav", "rb"), 1);
-    TextFont = LoadFont(IMG_Load("media/Ftext.png"));
-    ScoreFont = LoadFont(IMG_Load("media/Fscore.png"));
+    Music = LoadMusic("media/audio/pik.mod");
+    PopSound = LoadEffect("media/audio/pop.wav");
+    MissSound = LoadEffect("media/audio/miss.wav");
+    std::string textProblem, scoreProblem;
+    TextFont = LoadGameFont("media/Ftext.png", textProblem);
+    ScoreFont = LoadGameFont("media/Fscore.png", scoreProblem);
     // Every screen writes with the text font; the game treats its loss like the score font's.
+    // The message the game has always written comes first, then what went wrong with which.
     if (!ScoreFont || !TextFont) {
         fputs("An error occured while loading the font.", stderr);
+        fputc('\n', stderr);
+        if (!TextFont) fprintf(stderr, "Unable to load media/Ftext.png: %s\n", textProblem.c_str());
+        if (!ScoreFont) fprintf(stderr, "Unable to load media/Fscore.png: %s\n", scoreProblem.c_str());
         FailStartUp();
     }
     Mix_PlayMusic(Music, -1);
@@ -58,12 +85,8 @@ void CheckPictures()
 {
     bool missing = false;
     for (const PictureFile& picture : GamePictures) {
-        SDL_Surface* loaded = IMG_Load(picture.path);
-        if (loaded) {
-            SDL_FreeSurface(loaded);
-            continue;
-        }
-        fprintf(stderr, "Unable to load %s: %s\n", picture.path, IMG_GetError());
+        if (CheckPictureFile(picture.path)) continue;
+        fprintf(stderr, "Unable to load %s: %s\n", picture.path, SDL_GetError());
         missing = true;
     }
     if (!missing) return;

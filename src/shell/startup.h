@@ -8,8 +8,9 @@
 void InitSystem();
 
 // Called by StartUp after InitSystem, before the splash: every picture the game will ever
-// load must open and decode. For each that does not, one line on standard error naming the
-// file and the reason; then the fatal start-up path.
+// load must be a whole PNG file of the size the game expects (checked without decoding).
+// For each that is not, one line on standard error naming the file and the reason; then
+// the fatal start-up path.
 void CheckPictures();
 
 // The start-up sequence of main: the start-up line, the seed, the score table, InitSystem,

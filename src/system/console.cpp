@@ -10,6 +10,7 @@ const int SCREEN_DEPTH = 0;
 
 void PreparePlatform(int, char**) {}
 void CheckDisplay() {}
+void CheckVideoDriver() {}
 void InstallControls() {}
 void EndOnCloseRequest() {}
 void NotePass() {}

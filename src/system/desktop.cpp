@@ -4,6 +4,7 @@
 // desktop_screen.cpp.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "system/controls.h"
 #include "system/desktop_folders.h"
@@ -34,6 +35,28 @@ void CheckDisplay()
     fprintf(stderr, "No display found: start the game from a desktop session "
                     "(DISPLAY is not set).\n");
     exit(EXIT_FAILURE);
+}
+
+// A DISPLAY (or WAYLAND_DISPLAY) that names no server gets past CheckDisplay, and SDL then
+// takes whatever driver comes up: classic SDL draws coloured text art in the terminal, in
+// raw mode so that Ctrl-C does nothing; sdl12-compat draws off screen, where nobody sees it.
+void CheckVideoDriver()
+{
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return;
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (strcmp(driver, "x11") == 0 || strcmp(driver, "wayland") == 0) return;
+    // SDL's reason: its window-system driver, asked for by name, says why it cannot start.
+    // The fallback driver goes first, so that the terminal is itself again for the message.
+    const char* display = getenv("DISPLAY");
+    bool x11 = display && *display;
+    if (!x11) display = getenv("WAYLAND_DISPLAY");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_VideoInit(x11 ? "x11" : "wayland", 0) == 0) SDL_VideoQuit();
+    fprintf(stderr, "Unable to open the display %s: %s (SDL fell back to its %s driver)\n", display ? display : "",
+            SDL_GetError(), *driver ? driver : "unknown");
+    ExitToMenu();
 }
 
 void InstallControls()

@@ -41,6 +41,12 @@ int StartSdl(Uint32 flags);
 // music and effects then play to nothing. The console opens its device or fails.
 int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize);
 
+// Called by InitSystem right after StartSdl. On a desktop, unless SDL_VIDEODRIVER chose the
+// driver, a display that SDL could not reach (a DISPLAY naming no server has SDL fall back
+// to drawing text art in the terminal, or to drawing nowhere) ends the game with a message
+// saying so, with SDL's reason. On the console, does nothing.
+void CheckVideoDriver();
+
 // Called by InitSystem once SDL is up: opens the 320x240 Screen (on a desktop, a window
 // carrying the game's name). Returns the Screen, or no surface when the mode cannot be set.
 SDL_Surface* OpenScreen();
