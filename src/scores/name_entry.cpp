@@ -90,3 +90,13 @@ void AddLetterOrConfirm() {
     SaveHighScores();
     SetGameState(STATE_HIGH_SCORES);
 }
+
+// Called by the main loop when the window is closed (or SIGTERM comes) in STATE_NAME_ENTRY:
+// as an arcade does when its initials timer runs out, the score goes into the table under
+// the characters confirmed so far (the one being chosen is not yet spelled), and the table
+// is saved. The game ends right after.
+void SaveNameSoFar() {
+    if ((int)NameText.size() > NameLength) NameText.resize(NameLength < 0 ? 0 : NameLength);
+    AddHighScore();
+    SaveHighScores();
+}

@@ -16,5 +16,7 @@ void PreviousLetter();
 void NextLetter();
 void DeleteLetter();
 void AddLetterOrConfirm();
+// Called by the main loop when the game is closed during name entry, before it ends.
+void SaveNameSoFar();
 
 #endif

@@ -183,7 +183,8 @@ static int CreateTemporaryFile(char (&path)[32]) {
     return -1;
 }
 
-// Called by AddLetterOrConfirm right after AddHighScore, before the high-score screen.
+// Called by AddLetterOrConfirm right after AddHighScore, before the high-score screen, and
+// by SaveNameSoFar when the game is closed during name entry.
 // Opening "scores.dat" for writing would empty it first, and a handheld switched off or
 // out of batteries in that moment, or a full card, would lose the whole table. So the new
 // table goes to a file beside it, reaches the card, and only then takes the old one's name:

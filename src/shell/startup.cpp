@@ -15,7 +15,9 @@
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
+#include "scores/name_entry.h"
 #include "scores/score_file.h"
+#include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "system/platform.h"
@@ -121,6 +123,8 @@ void MainLoopPass()
     NotePass();
     Mix_Volume(-1, Volume);
     HandleEvents();
+    // Closing the game during name entry keeps the score earned.
+    if (CloseIsRequested() && GameState == STATE_NAME_ENTRY) SaveNameSoFar();
     EndOnCloseRequest();
     UpdateGallery();
     DrawScreen();

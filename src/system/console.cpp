@@ -11,6 +11,7 @@ const int SCREEN_DEPTH = 0;
 void PreparePlatform(int, char**) {}
 void CheckDisplay() {}
 void CheckVideoDriver() {}
+bool CloseIsRequested() { return false; }
 void InstallControls() {}
 void EndOnCloseRequest() {}
 void NotePass() {}

@@ -9,7 +9,7 @@
 #include "system/buttons.h"
 #include "system/pointer_aim.h"
 
-volatile int CloseRequested = 0;
+volatile sig_atomic_t CloseRequested = 0;
 int FullscreenRequested = 0;
 
 struct KeyButton {

@@ -4,9 +4,11 @@
 #define GALLERY_SYSTEM_CONTROLS_H
 
 #include <SDL.h>
+#include <signal.h>
 
-// Set by TranslateEvent when the window is asked to close (the console has no window).
-extern volatile int CloseRequested;
+// Set by TranslateEvent when the window is asked to close (the console has no window), and
+// on a desktop by the SIGTERM handler.
+extern volatile sig_atomic_t CloseRequested;
 
 // Set by TranslateEvent on F11 or Alt+Enter; the desktop's next flip switches between the
 // window and the whole screen and clears it.

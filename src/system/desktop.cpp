@@ -2,6 +2,7 @@
 // mouse through the event filter, flips at the console's 60 a second, a close request that
 // ends the game, and no menu program to hand over to. The window and the Screen are in
 // desktop_screen.cpp.
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -59,9 +60,28 @@ void CheckVideoDriver()
     ExitToMenu();
 }
 
+// SIGTERM (a session ending, a kill) is a close request like the window's: noted here, acted
+// on by the main loop.
+static void NoteTermination(int)
+{
+    CloseRequested = 1;
+}
+
 void InstallControls()
 {
     SDL_SetEventFilter(TranslateEvent);
+    // After SDL_Init, whose own handler this replaces.
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = NoteTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, NULL);
+}
+
+bool CloseIsRequested()
+{
+    return CloseRequested != 0;
 }
 
 void EndOnCloseRequest()

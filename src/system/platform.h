@@ -76,8 +76,14 @@ void AimWithPointer(int on);
 
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.
-// On the console, does nothing: the joystick's events reach the game untouched.
+// On the console, does nothing: the joystick's events reach the game untouched. On a
+// desktop, SIGTERM is then noted as a close request too.
 void InstallControls();
+
+// Called by the main loop after HandleEvents, before EndOnCloseRequest: true once the window
+// was asked to close or the process to end (SIGTERM), so that the game can first keep what
+// must not be lost. Never true on the console.
+bool CloseIsRequested();
 
 // Called by the main loop after HandleEvents: ends the game with status 0 if the window
 // was asked to close. Never called from inside SDL's event pump.

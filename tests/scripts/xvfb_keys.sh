@@ -8,7 +8,9 @@
 #     arrows and the keypad, while up and left held together (the diagonal) do not;
 #   - a close request (WM_DELETE_WINDOW, as a window manager sends it) ends the game with
 #     status 0;
-#   - in a second run, Tab (SELECT) on the title shows the credits and ends with status 0.
+#   - in a second run, Tab (SELECT) on the title shows the credits and ends with status 0;
+#   - in a third, the game closed during the name entry (the close button on classic SDL,
+#     SIGTERM on sdl12-compat) saves the entry as spelled so far and ends with status 0.
 # Screenshots stay in $TEST_ARTIFACTS/xvfb_keys (default /tmp/gallery-test-artifacts).
 #
 # usage: xvfb_keys.sh GALLERY_BINARY SOURCE_DIR
@@ -125,6 +127,18 @@ start_game() {
   done
 }
 
+# From the title: a game, its get-ready picture, then the room with the targets and the score
+# line; sixty presses of X and Space fire the sixty shots, and since the score beats the
+# table, the name entry follows.
+play_a_game() {
+  xh_key "$wid" Return
+  xh_check wait_showing room 10
+  local shots=()
+  for _ in $(seq 30); do shots+=(x space); done
+  xh_key "$wid" "${shots[@]}"
+  xh_check wait_showing instructions_320 15
+}
+
 play_through() {
   local pid
   start_game keys || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
@@ -148,14 +162,7 @@ play_through() {
   xh_key "$wid" a
   xh_check wait_showing title_320
 
-  # A game: the get-ready picture, then the room with the targets and the score line.
-  xh_key "$wid" Return
-  xh_check wait_showing room 10
-  local shots=()
-  for _ in $(seq 30); do shots+=(x space); done
-  xh_key "$wid" "${shots[@]}"
-  # Sixty shots end the game; the score beats the table, so the name entry follows.
-  xh_check wait_showing instructions_320 15
+  play_a_game
   sleep 0.5
   local n0="$XH_WORK/name-A.png" n1="$XH_WORK/name-B.png"
   shoot "$n0"
@@ -209,11 +216,42 @@ credits_end() {
   fi
 }
 
+# Closing the game during the name entry keeps the score: the entry goes into the table under
+# the characters confirmed so far, the table is saved, and the game ends with status 0. On
+# classic SDL by the window's close button, on sdl12-compat by SIGTERM.
+close_in_name_entry() {
+  local pid
+  start_game close || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
+  pid="$XH_PID"
+  xh_check wait_showing title_320 15
+  play_a_game
+  sleep 0.5
+  # B confirmed, then C being chosen when the game is closed.
+  xh_key "$wid" Right x Right
+  sleep 0.5
+  if [ "$library" = classic ]; then
+    xh_check xh_close_window "$wid"
+  else
+    xh_check kill -TERM "$pid"
+  fi
+  if xh_wait_exit "$pid" 10; then
+    xh_check test "$XH_STATUS" -eq 0
+  else
+    xh_check false "the game did not end when closed during the name entry"
+  fi
+  local saved="$XH_WORK/$library-close/scores.dat"
+  cp "$saved" "$XH_ARTIFACTS/$library-close-scores.dat"
+  xh_check grep -qxE 'B -?[0-9]+' <(head -n 1 "$saved")
+  xh_check test "$(tail -n +2 "$saved")" = $'AAA -99\nBBB -99'
+  xh_check test ! -s "$XH_ARTIFACTS/$library-close.stderr"
+}
+
 for library in ${XVFB_KEYS_LIBRARIES:-classic compat}; do
   xh_log "=== $library"
   step=0
   play_through
   credits_end
+  close_in_name_entry
 done
 
 if [ "$XH_FAILURES" -ne 0 ]; then

@@ -1,0 +1,80 @@
+// The desktop game closed while it runs: a close request from the window or SIGTERM ends it
+// at the next pass with status 0, and during name entry first saves the entry as spelled so
+// far, so the score earned is not lost.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "scores/high_score_table.h"
+#include "scores/name_entry.h"
+#include "session/game_session.h"
+#include "shell/startup.h"
+#include "support/files.h"
+#include "support/high_score_support.h"
+#include "support/test_support.h"
+#include "system/platform.h"
+
+namespace {
+
+enum Closing { WINDOW_CLOSED, TERMINATED };
+
+struct ClosingCase {
+    const char* what;
+    Closing closing;
+    int state;
+    std::string nameText;  // as name entry holds it: confirmed characters, then the current one
+    int nameLength;        // characters confirmed
+    std::string saved;     // the file afterwards, "<none>" for no file
+};
+
+TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero) {
+    const ClosingCase cases[] = {
+        {"window closed, two characters confirmed", WINDOW_CLOSED, STATE_NAME_ENTRY, "A C", 2,
+         "A  7\nAAA -99\nBBB -99\n"},
+        {"SIGTERM, one confirmed", TERMINATED, STATE_NAME_ENTRY, "BQ", 1, "B 7\nAAA -99\nBBB -99\n"},
+        {"SIGTERM, none confirmed yet", TERMINATED, STATE_NAME_ENTRY, "A", 0, " 7\nAAA -99\nBBB -99\n"},
+        {"window closed on the high scores", WINDOW_CLOSED, STATE_HIGH_SCORES, "", 0, "<none>"},
+        {"SIGTERM in play", TERMINATED, STATE_PLAYING, "", 0, "<none>"},
+    };
+    OpenTestGame();
+    InstallControls();
+    std::string home = std::filesystem::current_path();
+    for (const ClosingCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string folder = MakeTempDir();
+        SetTable({{"AAA", -99}, {"BBB", -99}, {"CCC", -99}});
+        SetGameState(test.state);
+        NameText = test.nameText;
+        NameLength = test.nameLength;
+        Score = 7;
+        ASSERT_FALSE(CloseIsRequested());
+        // Both reach the game the way they do in play: SDL's quit event through the event
+        // filter, the signal through the handler InstallControls set.
+        EXPECT_EXIT(
+            {
+                if (chdir(folder.c_str()) != 0) abort();
+                if (test.closing == TERMINATED) {
+                    raise(SIGTERM);
+                } else {
+                    SDL_Event quit;
+                    SDL_memset(&quit, 0, sizeof quit);
+                    quit.type = SDL_QUIT;
+                    SDL_GetEventFilter()(&quit);
+                }
+                MainLoopPass();
+                fprintf(stderr, "still running\n");
+                abort();
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(test.saved, ReadWholeFile(folder + "/scores.dat"));
+        RemoveFolder(folder);
+    }
+    ASSERT_EQ(home, std::filesystem::current_path().string());
+}
+
+}  // namespace
