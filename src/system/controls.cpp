@@ -83,7 +83,7 @@ static int HeldArrows = 0;  // bits: 1 up, 2 left, 4 down, 8 right
 static Sint16 AxisX = 0;
 static Sint16 AxisY = 0;
 
-static void PushButtonEvent(int button, bool down)
+void PushButtonEvent(int button, bool down)
 {
     SDL_Event event;
     event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;

@@ -20,6 +20,10 @@ extern int FullscreenRequested;
 // Returns 1 for an event SDL should queue, 0 for one it should drop.
 int TranslateEvent(const SDL_Event* event);
 
+// Puts the press (down) or release of a console button in SDL's queue, as the filter does
+// for every key and gamepad event it translates.
+void PushButtonEvent(int button, bool down);
+
 // Returns the button for a key that maps to one button, or -1.
 int ButtonForKey(SDLKey key);
 // Returns the button for a gamepad button number, or -1.

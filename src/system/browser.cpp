@@ -1,0 +1,298 @@
+// A web page: emscripten's SDL 1.2 on the page's canvas, keys, gamepads and clicks through
+// the shared event filter, the console's pace, the high-score file kept in the browser's
+// storage, and a still page in place of the console's menu program.
+//
+// emscripten's SDL 1.2 is a JavaScript emulation with gaps that the game's code must not
+// see: no event filter (its headers have SDL 1.3's), a colour key that does nothing, no
+// SDL_DisplayFormat, and no tracker music. This file fills them with SDL's own names, so
+// the layers above call SDL exactly as on the console.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "system/buttons.h"
+#include "system/controls.h"
+#include "system/platform.h"
+
+// The page's canvas is 32-bit whatever is asked; 16 keeps the request the desktop's.
+const int SCREEN_DEPTH = 16;
+
+// SDL 1.2 hands pushed events to the game past the filter; emscripten's SDL keeps one queue
+// for both. The button presses the filter pushes wait here, apart, and come out first.
+static const int PUSHED_CAPACITY = 64;
+static SDL_Event Pushed[PUSHED_CAPACITY];
+static int PushedFirst = 0;
+static int PushedCount = 0;
+
+extern "C" int SDL_PushEvent(SDL_Event* event)
+{
+    if (PushedCount == PUSHED_CAPACITY) return -1;
+    Pushed[(PushedFirst + PushedCount) % PUSHED_CAPACITY] = *event;
+    PushedCount += 1;
+    return 0;
+}
+
+static bool TakePushedEvent(SDL_Event* event)
+{
+    if (PushedCount == 0) return false;
+    *event = Pushed[PushedFirst];
+    PushedFirst = (PushedFirst + 1) % PUSHED_CAPACITY;
+    PushedCount -= 1;
+    return true;
+}
+
+// The next event the page produced (keys, clicks, gamepads), or 0 when there is none.
+EM_JS(int, PollPageEvent, (SDL_Event* event), {
+    return SDL.pollEvent(event);
+});
+
+static bool MouseAiming = false;
+
+// The nine slots as a player sees them: each target's column, from the top of its rise to
+// the top edge of the scenery drawn over its rest row.
+struct SlotArea {
+    int left, top, right, bottom;
+};
+static const SlotArea SlotAreas[9] = {
+    {54, 91, 104, 120},  {129, 91, 179, 120},  {213, 91, 263, 120},
+    {50, 123, 100, 160}, {133, 123, 183, 160}, {228, 123, 278, 160},
+    {35, 169, 85, 206},  {134, 169, 184, 206}, {249, 169, 299, 206},
+};
+
+// The stick push that aims at each slot; the centre is the stick's click.
+static const int SlotButtons[9] = {
+    BUTTON_UP_LEFT,   BUTTON_UP,   BUTTON_UP_RIGHT,
+    BUTTON_LEFT,      BUTTON_CLICK, BUTTON_RIGHT,
+    BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT,
+};
+
+static int DistanceOutside(int value, int low, int high)
+{
+    return value < low ? low - value : value >= high ? value - high + 1 : 0;
+}
+
+// The slot whose area holds the point, or else the one nearest to it.
+static int SlotAt(int x, int y)
+{
+    int nearest = 0;
+    int nearestDistance = -1;
+    for (int slot = 0; slot < 9; ++slot) {
+        const SlotArea& area = SlotAreas[slot];
+        int dx = DistanceOutside(x, area.left, area.right);
+        int dy = DistanceOutside(y, area.top, area.bottom);
+        if (nearestDistance < 0 || dx * dx + dy * dy < nearestDistance) {
+            nearest = slot;
+            nearestDistance = dx * dx + dy * dy;
+        }
+    }
+    return nearest + 1;
+}
+
+// A click is the stick pushed at the slot and X pressed, as a player's thumbs would do it.
+static void AimAndFire(int x, int y)
+{
+    int aim = SlotButtons[SlotAt(x, y) - 1];
+    PushButtonEvent(aim, true);
+    PushButtonEvent(BUTTON_X, true);
+    PushButtonEvent(BUTTON_X, false);
+    PushButtonEvent(aim, false);
+}
+
+// Browsers report the = and - keys by their key codes, which emscripten's SDL passes on.
+static SDLKey PageKey(SDLKey key)
+{
+    if (key == 187) return SDLK_EQUALS;
+    if (key == 189) return SDLK_MINUS;
+    return key;
+}
+
+// The filter for what only a page has (clicks, the page's own key codes); the rest goes
+// through the shared one. Returns 1 for an event the game should see.
+static int TranslatePageEvent(SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (MouseAiming && event->button.button == SDL_BUTTON_LEFT)
+            AimAndFire(event->button.x, event->button.y);
+        return 0;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        return 0;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event->key.keysym.sym = PageKey(event->key.keysym.sym);
+        return TranslateEvent(event);
+    default:
+        return TranslateEvent(event);
+    }
+}
+
+// The game's one way to read events: the filter runs here, around emscripten's queue.
+extern "C" int SDL_PollEvent(SDL_Event* event)
+{
+    for (;;) {
+        if (TakePushedEvent(event)) return 1;
+        if (!PollPageEvent(event)) return 0;
+        if (TranslatePageEvent(event)) return 1;
+    }
+}
+
+void AimWithPointer(int on)
+{
+    MouseAiming = on != 0;
+    EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, on);
+}
+
+// Every surface here is 32-bit RGBA on a canvas of its own, and blits honour alpha: the
+// key colour's pixels become transparent once, when the key is set.
+extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
+{
+    if (!surface) return -1;
+    if (!(flag & SDL_SRCCOLORKEY) || surface->format->BytesPerPixel != 4) return 0;
+    Uint32 colour = ~surface->format->Amask;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* row = (Uint32*)((Uint8*)surface->pixels + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & colour) == (key & colour)) row[x] = 0;
+    }
+    SDL_UnlockSurface(surface);
+    return 0;
+}
+
+// The canvas's format is the display's; the alpha copy keeps the transparency of a key.
+extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface)
+{
+    return SDL_DisplayFormatAlpha(surface);
+}
+
+// Browsers decode no tracker module: the page carries the tune rendered at build time as
+// OGG beside the module's name, and the mixer plays that, looped, through Web Audio.
+extern "C" Mix_Music* Mix_LoadMUS(const char* file)
+{
+    std::string path = file;
+    size_t dot = path.rfind('.');
+    if (dot != std::string::npos && path.compare(dot, std::string::npos, ".mod") == 0)
+        path.replace(dot, std::string::npos, ".ogg");
+    return (Mix_Music*)Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+}
+
+// The page's files vanish with it: the score file's bytes are kept in the browser's local
+// storage, put back before the game reads them and stored again whenever the game has
+// rewritten the file. A browser that refuses storage plays on with the table in memory.
+static const char* const SCORE_FILE = "scores.dat";
+static const char* const STORAGE_KEY = "penga-shooting-gallery/scores.dat";
+
+// Writes the kept bytes to path, if any; 0 when storage cannot be reached.
+EM_JS(int, RestoreKeptFile, (const char* key, const char* path), {
+    var kept;
+    try {
+        kept = window.localStorage.getItem(UTF8ToString(key));
+    } catch (refused) {
+        return 0;
+    }
+    if (kept !== null) {
+        var bytes = new Uint8Array(kept.length);
+        for (var i = 0; i < kept.length; ++i) bytes[i] = kept.charCodeAt(i) & 255;
+        FS.writeFile(UTF8ToString(path), bytes);
+    }
+    return 1;
+});
+
+// Keeps the bytes of path, one character per byte; 0 when storage refuses them.
+EM_JS(int, KeepFile, (const char* key, const char* path), {
+    try {
+        var bytes = FS.readFile(UTF8ToString(path));
+        var text = "";
+        for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+        window.localStorage.setItem(UTF8ToString(key), text);
+        return 1;
+    } catch (refused) {
+        return 0;
+    }
+});
+
+static bool StorageWorks = false;
+// The score file as last kept: a save replaces it with a new file (a rename), so its inode
+// changes even within the clock's tick.
+static struct stat Kept;
+
+static void NoteStorageRefused()
+{
+    StorageWorks = false;
+    EM_ASM({ if (Module.storageRefused) Module.storageRefused(); });
+}
+
+static void KeepScoreFile()
+{
+    struct stat now;
+    if (!StorageWorks || stat(SCORE_FILE, &now) != 0) return;
+    if (now.st_ino == Kept.st_ino && now.st_mtime == Kept.st_mtime && now.st_size == Kept.st_size) return;
+    Kept = now;
+    if (!KeepFile(STORAGE_KEY, SCORE_FILE)) NoteStorageRefused();
+}
+
+void PreparePlatform(int, char**)
+{
+    StorageWorks = RestoreKeptFile(STORAGE_KEY, SCORE_FILE) != 0;
+    if (!StorageWorks) NoteStorageRefused();
+    if (stat(SCORE_FILE, &Kept) != 0) Kept = {};
+}
+
+// The page always has its canvas.
+void CheckDisplay() {}
+
+SDL_Surface* OpenScreen()
+{
+    Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    return Screen;
+}
+
+// The console's flip waits for the 60 Hz retrace; here a steady clock stands in for it. A
+// pass that ran late starts the count afresh rather than hurrying the ones after it.
+static const double PASS_MS = 1000.0 / 60.0;
+static double NextPass = 0;
+
+void FlipScreen()
+{
+    SDL_Flip(Screen);
+    KeepScoreFile();
+    double now = emscripten_get_now();
+    if (now < NextPass) {
+        // The sleep hands the page back to the browser, which shows the frame meanwhile.
+        emscripten_sleep((unsigned)ceil(NextPass - now));
+        NextPass += PASS_MS;
+    } else {
+        NextPass = now + PASS_MS;
+    }
+}
+
+// The filter runs inside SDL_PollEvent above.
+void InstallControls() {}
+
+// A page is closed by its tab; there is no request to act on.
+void EndOnCloseRequest() {}
+
+// No menu program: the page shows that the game has ended and offers to play again.
+void ExitToMenu()
+{
+    // emscripten's SDL_Quit leaves the page's sound playing.
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    SDL_Quit();
+    // The page's error stream shows a line once it is ended; the font's message has no end.
+    if (!TitleReached) fputc('\n', stderr);
+    fflush(stdout);
+    fflush(stderr);
+    EM_ASM({ if (Module.showEndPage) Module.showEndPage($0); }, TitleReached);
+    emscripten_force_exit(TitleReached ? EXIT_SUCCESS : EXIT_FAILURE);
+}

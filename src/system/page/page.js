@@ -1,0 +1,73 @@
+// The page around the game: the screen's size, the loading line, and what the page shows
+// when the game ends. The game itself (gallery.js) reads Module when it starts.
+'use strict';
+
+var canvas = document.getElementById('screen');
+var statusLine = document.getElementById('status');
+var errorLines = [];
+// A word to the player that outlasts the loader's messages.
+var pageNote = '';
+
+// The largest whole multiple of 320x240 that fits beside the name at the top of the page.
+function FitScreen() {
+  var heading = document.querySelector('h1').offsetHeight;
+  var across = Math.floor(window.innerWidth / 320);
+  var down = Math.floor((window.innerHeight - heading - 8) / 240);
+  var scale = Math.max(1, Math.min(across, down));
+  document.documentElement.style.setProperty('--scale', scale);
+}
+
+window.addEventListener('resize', FitScreen);
+FitScreen();
+
+var Module = {
+  canvas: canvas,
+  // The tune and the effects are decoded by Web Audio when the game loads them.
+  noAudioDecoding: true,
+  print: function (text) { console.log(text); },
+  printErr: function (text) {
+    console.error(text);
+    errorLines.push(text);
+  },
+  // Called by the loader while it fetches the game, and with '' once it runs.
+  setStatus: function (text) {
+    statusLine.textContent = text ? text.replace(/\(.*\)/, '') : pageNote;
+  },
+  // Called by the game when its storage cannot be reached: the table lives until the page closes.
+  storageRefused: function () {
+    pageNote = 'This browser keeps no data for this page: ' +
+      'the high scores last until the page is closed.';
+    statusLine.textContent = pageNote;
+  },
+  // Called by the game when it ends: after the credits, or when it could not start, with
+  // what it wrote on its error stream.
+  showEndPage: function (started) {
+    canvas.hidden = true;
+    document.getElementById('ended').hidden = false;
+    if (!started) {
+      document.querySelector('#ended p').textContent = 'The game could not start.';
+      pageNote = errorLines.join(' ');
+      statusLine.textContent = pageNote;
+    }
+    document.getElementById('play-again').focus();
+  },
+  // Called by the game as play starts and stops: the crosshair shows only while aiming.
+  showCrosshair: function (shown) {
+    canvas.classList.toggle('aiming', !!shown);
+  }
+};
+
+document.getElementById('play-again').addEventListener('click', function () {
+  window.location.reload();
+});
+
+// The game takes every key it is given and keeps it from the browser; the browser's own
+// shortcuts (F-keys, Ctrl, Alt and Meta combinations) never reach it.
+function BrowserShortcut(event) {
+  return event.ctrlKey || event.altKey || event.metaKey || /^F\d+$/.test(event.key);
+}
+['keydown', 'keyup', 'keypress'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    if (BrowserShortcut(event)) event.stopPropagation();
+  }, true);
+});
