@@ -12,6 +12,7 @@ packages=(
   imagemagick python3-pil
   desktop-file-utils appstream dpkg-dev lintian
   crossbuild-essential-armel qemu-user
+  emscripten xmp vorbis-tools chromium python3-websocket
 )
 
 missing=()

@@ -1,0 +1,515 @@
+"""The page made by tools/web-build.sh, played in headless Chromium as a person would.
+
+usage: /usr/bin/python3 web_smoke.py SOURCE_DIR WORK_DIR
+
+Builds the page into WORK_DIR with tools/web-build.sh, serves it on 127.0.0.1, opens it in
+Debian's chromium through the DevTools protocol, presses keys and clicks as a player, and
+checks each step from the canvas's own pixels and the sounds the page starts. The steps are
+the table STEPS at the end. The frames they saw and the page's console land in
+$TEST_ARTIFACTS/web_smoke (under CTest, test-artifacts/ in the build folder).
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import wave
+
+import websocket
+from PIL import Image
+
+# The picture checks of the desktop's whole-game test: the same screens, the same rules.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "whole_game"))
+from whole_game import MENU_REGION, SCORE_REGION, SLOTS, mismatched, picture, raised_slot, region_box, room_scene  # noqa: E402
+
+# The page is given this long to reach each expected screen.
+PATIENCE = 30.0
+# The high-score screen's heading and its first entry (name and score).
+TABLE_HEADING_REGION = (100, 20, 120, 20)
+# The high-score screen's first entry: its name and its score.
+TOP_ENTRY_REGION = (100, 55, 160, 20)
+# Where a player clicks a target standing up in each slot: its middle above the scenery.
+SLOT_MIDDLES = {slot: (x + 25, (top + edge) // 2) for slot, (_, x, top, edge) in SLOTS.items()}
+
+CHROMIUM_FLAGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--mute-audio", "--window-size=1000,800", "--remote-debugging-port=0", "about:blank",
+]
+
+# DOM key values for the keys the steps press: (key, code, keyCode).
+KEYS = {
+    "Enter": ("Enter", "Enter", 13), "Space": (" ", "Space", 32), "Escape": ("Escape", "Escape", 27),
+    "a": ("a", "KeyA", 65), "b": ("b", "KeyB", 66), "x": ("x", "KeyX", 88),
+    "Tab": ("Tab", "Tab", 9), "Minus": ("-", "Minus", 189),
+}
+
+# Runs in the page before the game: notes the sounds the game starts, as a listener would.
+AUDIO_WATCH = """
+window.heard = {contexts: [], sounds: [], gains: {}, tuneStopped: false};
+const PageAudioContext = window.AudioContext;
+window.AudioContext = class extends PageAudioContext {
+  constructor(...options) { super(...options); window.heard.contexts.push(this); }
+};
+const gain = Object.getOwnPropertyDescriptor(AudioParam.prototype, 'value');
+Object.defineProperty(AudioParam.prototype, 'value', {
+  get() { return gain.get.call(this); },
+  set(value) { window.heard.gains[value.toFixed(3)] = true; gain.set.call(this, value); }
+});
+const startSound = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function (...when) {
+  window.heard.sounds.push({loop: this.loop, seconds: this.buffer ? this.buffer.duration : 0});
+  return startSound.apply(this, when);
+};
+const stopSound = AudioBufferSourceNode.prototype.stop;
+AudioBufferSourceNode.prototype.stop = function (...when) {
+  if (this.loop) window.heard.tuneStopped = true;
+  return stopSound.apply(this, when);
+};
+"""
+
+# Whether the page shows the pointer as a crosshair over the screen.
+CROSSHAIR = "getComputedStyle(document.getElementById('screen')).cursor === 'crosshair'"
+
+# Runs in the page before the game: a browser whose storage refuses the page.
+STORAGE_REFUSED = """
+Object.defineProperty(window, 'localStorage', {
+  get() { throw new DOMException('The page may not keep data.', 'SecurityError'); }
+});
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+class Browser:
+    """One headless Chromium, one tab, spoken to over the DevTools websocket."""
+
+    def __init__(self, profile, log):
+        self.log = log
+        self.process = subprocess.Popen(
+            ["chromium", *CHROMIUM_FLAGS, f"--user-data-dir={profile}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        address = None
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            line = self.process.stderr.readline()
+            if not line:
+                break
+            found = re.search(r"DevTools listening on (ws://\S+)", line)
+            if found:
+                address = found.group(1)
+                break
+        if not address:
+            self.process.kill()
+            raise Failure("chromium did not open its DevTools port")
+        # Chromium keeps writing to stderr; keep the pipe drained.
+        threading.Thread(target=self.process.stderr.read, daemon=True).start()
+        self.socket = websocket.create_connection(address, timeout=30)
+        self.next_id = 0
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.call("Runtime.enable", session=True)
+        self.call("Page.enable", session=True)
+
+    def call(self, method, session=False, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = self.session
+        self.socket.send(json.dumps(message))
+        while True:
+            reply = json.loads(self.socket.recv())
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise Failure(f"{method}: {reply['error']}")
+                return reply.get("result", {})
+            self.note(reply)
+
+    def note(self, event):
+        method = event.get("method", "")
+        params = event.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(arg.get("value", arg.get("description", ""))) for arg in params["args"])
+            self.log.write(f"console.{params['type']}: {text}\n")
+        elif method == "Runtime.exceptionThrown":
+            self.log.write(f"exception: {params['exceptionDetails']}\n")
+        self.log.flush()
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", session=True, expression=expression,
+                           returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"page script failed: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def open(self, url, *scripts):
+        """Loads url afresh, with scripts run in the page before its own."""
+        added = [self.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=script)["identifier"]
+                 for script in scripts]
+        self.call("Page.navigate", session=True, url=url)
+        wait_for(lambda: self.evaluate(f"location.href === {json.dumps(url)} && document.readyState === 'complete'"),
+                 f"the page {url} to load")
+        for identifier in added:
+            self.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=identifier)
+
+    def press(self, name):
+        key, code, key_code = KEYS[name]
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
+                      text=key if kind == "keyDown" and len(key) == 1 else "")
+
+    def click(self, x, y):
+        """A left click at the game's own pixel (x, y), wherever the page shows the canvas."""
+        box = self.evaluate("(() => { const r = document.getElementById('screen')"
+                            ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = box[2] / 320
+        page_x, page_y = box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", session=True, type=kind, x=page_x, y=page_y,
+                      button="left", clickCount=1)
+
+    def frame(self, boxes=((0, 0, 320, 240),)):
+        """The canvas's pixels as the game drew them, at its own 320x240; only the boxes
+        (left, top, right, bottom) are read, the rest stays black."""
+        parts = self.evaluate(
+            "(() => { const c = document.getElementById('screen').getContext('2d');"
+            f" return {json.dumps([list(box) for box in boxes])}.map(([l, t, r, b]) => {{"
+            " const d = c.getImageData(l, t, r - l, b - t).data; let s = '';"
+            " for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+            " return btoa(s); }); })()")
+        frame = Image.new("RGB", (320, 240))
+        for box, part in zip(boxes, parts):
+            size = (box[2] - box[0], box[3] - box[1])
+            frame.paste(Image.frombytes("RGBA", size, base64.b64decode(part)).convert("RGB"), box[:2])
+        return frame
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
+        with open(path, "wb") as file:
+            file.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except Exception:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def wait_for(condition, what, patience=PATIENCE):
+    """Polls condition until it holds; fails naming what was awaited."""
+    deadline = time.monotonic() + patience
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"waited {patience:.0f} s for {what}")
+        time.sleep(0.05)
+
+
+class Player:
+    """The steps' shared state: the browser, the page's address, the reference pictures and
+    the frames kept from earlier steps."""
+
+    def __init__(self, browser, url, media, golden, artifacts):
+        self.browser, self.url, self.media, self.golden, self.artifacts = browser, url, media, golden, artifacts
+        self.scene = room_scene(media)
+        self.effects = {name: effect_seconds(media, name) for name in ("pop.wav", "miss.wav")}
+        self.kept = {}
+        self.frame = None
+
+    def look(self, *regions):
+        self.frame = self.browser.frame(*[[region_box(*region) for region in regions]] if regions else [])
+        return self.frame
+
+    def shows(self, name, region=MENU_REGION, share=0.15):
+        """Whether the canvas shows the media picture (or "room") in the region."""
+        box = region_box(*region)
+        bad = mismatched(self.look(region), picture(self.media, name), box)
+        return bad <= share * (box[2] - box[0]) * (box[3] - box[1])
+
+    def wait_for_picture(self, name, region=MENU_REGION):
+        wait_for(lambda: self.shows(name, region), f"the screen to show {name}")
+
+    def score_line(self):
+        return self.look(SCORE_REGION).crop(region_box(*SCORE_REGION))
+
+    def wait_for_score_change(self, before):
+        box = (0, 0) + before.size
+        wait_for(lambda: mismatched(self.score_line(), before, box) > 5, "the score line to change")
+
+    def raised_slot(self):
+        """The slot whose target a player sees standing up, or None."""
+        return raised_slot(self.look(*[(x, top, 50, edge - top) for _, x, top, edge in SLOTS.values()]), self.scene)
+
+    def heard(self):
+        return self.browser.evaluate("window.heard")
+
+    def effects_heard(self):
+        """How many pops and misses have started."""
+        sounds = self.browser.evaluate("window.heard.sounds.filter(s => !s.loop).map(s => s.seconds)")
+        return tuple(sum(abs(seconds - self.effects[name]) < 0.01 for seconds in sounds)
+                     for name in ("pop.wav", "miss.wav"))
+
+    def shoot(self, fire):
+        """One shot, fired by fire(); waits for its pop or miss. Returns 1 for a hit, -1 for a miss."""
+        pops, misses = self.effects_heard()
+        fire()
+        heard = wait_for(lambda: (lambda now: now != (pops, misses) and now)(self.effects_heard()),
+                         "the shot's pop or miss")
+        return 1 if heard[0] > pops else -1
+
+    def save(self, name):
+        self.frame.save(os.path.join(self.artifacts, f"{name}.png"))
+
+
+def effect_seconds(media, name):
+    with wave.open(os.path.join(media, "audio", name)) as sound:
+        return sound.getnframes() / sound.getframerate()
+
+
+# ---------------------------------------------------------------------------------- steps
+
+def open_title(player, *scripts):
+    player.browser.open(player.url, AUDIO_WATCH, *scripts)
+    player.wait_for_picture("title_320.png")
+
+
+def title_before_any_gesture(player):
+    open_title(player)
+    # Browsers keep sound off until the player's first key or click.
+    contexts = player.browser.evaluate("window.heard.contexts.map(c => c.state)")
+    if contexts != ["suspended"]:
+        raise Failure(f"audio before any gesture: {contexts}, expected one suspended context")
+    if player.browser.evaluate(CROSSHAIR):
+        raise Failure("a crosshair over the title")
+
+
+def high_scores_of_a_new_player(player):
+    player.browser.press("b")
+    player.wait_for_picture("instructions_320.png")
+    player.kept["empty table"] = player.look()
+    player.browser.press("a")
+    player.wait_for_picture("title_320.png")
+
+
+def sound_after_the_first_key(player):
+    wait_for(lambda: player.browser.evaluate("window.heard.contexts[0].state") == "running",
+             "the first key to start the sound")
+    tune = wait_for(lambda: [s for s in player.heard()["sounds"] if s["loop"]], "the tune to start")
+    # The module plays for 46 s before it loops back to its first order.
+    if len(tune) != 1 or not 40 < tune[0]["seconds"] < 50:
+        raise Failure(f"the tune as started: {tune}")
+
+
+def game_starts_at_0_60(player):
+    player.browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    golden_path = os.path.join(player.golden, "score_0_60.png")
+    if not os.path.exists(golden_path):
+        player.score_line().save(os.path.join(player.artifacts, "score_0_60.png"))
+        raise Failure(f"no {golden_path}; the score line seen is in the artifacts")
+    golden = Image.open(golden_path).convert("RGB")
+    box = (0, 0) + golden.size
+    try:
+        wait_for(lambda: mismatched(player.score_line(), golden, box) == 0, "the score line 0/60")
+    except Failure:
+        player.score_line().save(os.path.join(player.artifacts, "score_0_60.png"))
+        raise
+    # The pointer is a crosshair during play only.
+    wait_for(lambda: player.browser.evaluate(CROSSHAIR), "the crosshair over the playfield")
+
+
+def a_shot_changes_the_score_line(player):
+    before = player.score_line()
+    player.shoot(lambda: player.browser.press("Space"))
+    player.wait_for_score_change(before)
+
+
+def a_click_aims_and_fires(player):
+    before = player.score_line()
+    player.shoot(lambda: player.browser.click(*SLOT_MIDDLES[5]))
+    player.wait_for_score_change(before)
+
+
+def volume_keys(player):
+    # The effects' volume steps down by 10 of the mixer's 128 with each press of minus.
+    player.browser.press("Minus")
+    player.shoot(lambda: player.browser.press("Space"))
+    wait_for(lambda: f"{110 / 128:.3f}" in player.heard()["gains"], "the effects a step quieter")
+
+
+def a_game_that_enters_the_table(player):
+    """A new game in which the player clicks on the targets seen standing up until the score
+    outlasts the shots left, then fires those at nothing: a score of 0 or more enters the
+    empty table."""
+    player.browser.press("Escape")
+    player.wait_for_picture("title_320.png")
+    player.browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    score = 0
+    for shot in range(60):
+        if score >= 60 - shot:
+            score += player.shoot(lambda: player.browser.press("Space"))
+            continue
+        slot = wait_for(player.raised_slot, "a target to stand up")
+        score += player.shoot(lambda: player.browser.click(*SLOT_MIDDLES[slot]))
+        # A hit's burst flies over the slots for 15 passes; a target is not told from it.
+        time.sleep(0.3)
+    if score < 0:
+        raise Failure(f"the game ended at {score}")
+    for _ in range(3):
+        player.browser.press("x")
+    # The table: its heading as in the empty one, and a first entry that was not there.
+    wait_for(lambda: mismatched(player.look(), player.kept["empty table"], region_box(*TABLE_HEADING_REGION)) == 0 and
+             mismatched(player.frame, player.kept["empty table"], region_box(*TOP_ENTRY_REGION)) > 20,
+             "the table with the new entry")
+    player.kept["saved table"] = player.frame
+
+
+def the_table_after_a_reload(player):
+    open_title(player)
+    player.browser.press("b")
+    # The new entry's row: the rows under it read back from the file as the design says
+    # (the two empty slots' lone zeros pair up into one entry).
+    box = region_box(*TOP_ENTRY_REGION)
+    wait_for(lambda: player.shows("instructions_320.png") and
+             mismatched(player.look(), player.kept["saved table"], box) == 0,
+             "the saved entry after a reload")
+    player.browser.press("a")
+    player.wait_for_picture("title_320.png")
+
+
+def storage_refused(player):
+    open_title(player, STORAGE_REFUSED)
+    note = player.browser.evaluate("document.getElementById('status').textContent")
+    if "high scores last until the page is closed" not in note:
+        raise Failure(f"no word of the refused storage: {note!r}")
+    player.browser.press("b")
+    box = region_box(*MENU_REGION)
+    wait_for(lambda: mismatched(player.look(), player.kept["empty table"], box) == 0,
+             "the empty table in memory")
+    player.browser.press("a")
+    player.wait_for_picture("title_320.png")
+
+
+def the_credits_end_the_game(player):
+    player.browser.press("Tab")
+    ended = "!document.getElementById('ended').hidden && document.getElementById('screen').hidden"
+    wait_for(lambda: player.browser.evaluate(ended), "the page saying the game has ended")
+    # A still page: the tune stops with the game.
+    if not player.heard()["tuneStopped"]:
+        raise Failure("the tune plays on after the game ended")
+    player.browser.screenshot(os.path.join(player.artifacts, "ended.png"))
+
+
+# Each step: (name, what it does and checks). They run in order, each from where the last left.
+STEPS = [
+    ("title, silent before any gesture", title_before_any_gesture),
+    ("high scores of a new player", high_scores_of_a_new_player),
+    ("sound after the first key", sound_after_the_first_key),
+    ("game starts at 0/60", game_starts_at_0_60),
+    ("a shot changes the score line", a_shot_changes_the_score_line),
+    ("a click aims and fires", a_click_aims_and_fires),
+    ("volume keys", volume_keys),
+    ("a game that enters the table", a_game_that_enters_the_table),
+    ("the table after a reload", the_table_after_a_reload),
+    ("storage refused: play on in memory", storage_refused),
+    ("the credits end the game", the_credits_end_the_game),
+]
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+def build_page(source, work):
+    """Runs the README's web build into work; returns the page's folder."""
+    build = os.path.join(work, "build-web")
+    started = time.monotonic()
+    environment = {**os.environ, "WEB_BUILD_DIR": build}
+    done = subprocess.run(["bash", os.path.join(source, "tools", "web-build.sh")], env=environment,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if done.returncode != 0:
+        print(done.stdout[-4000:])
+        raise Failure("tools/web-build.sh failed")
+    site = os.path.join(build, "site")
+    size = sum(os.path.getsize(os.path.join(site, name)) for name in os.listdir(site))
+    print(f"page built in {time.monotonic() - started:.0f} s: {size // 1024} KiB in {site}")
+    return site
+
+
+def main(source, work):
+    artifacts = os.path.join(os.environ.get("TEST_ARTIFACTS", "/tmp/gallery-test-artifacts"), "web_smoke")
+    os.makedirs(artifacts, exist_ok=True)
+    try:
+        site = build_page(source, work)
+    except Failure as failure:
+        print(f"FAIL building the page: {failure}")
+        return 1
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    profile = tempfile.mkdtemp(prefix="web-smoke-profile-")
+    log = open(os.path.join(artifacts, "console.log"), "w")
+    try:
+        browser = Browser(profile, log)
+    except Failure as failure:
+        print(f"FAIL starting chromium: {failure}")
+        return 1
+    player = Player(browser, url, os.path.join(source, "media"), os.path.join(source, "tests", "web", "golden"),
+                    artifacts)
+    passed = failed = 0
+    try:
+        for number, (name, step) in enumerate(STEPS, 1):
+            started = time.monotonic()
+            try:
+                step(player)
+                passed += 1
+                print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
+            except Failure as failure:
+                failed += 1
+                print(f"FAIL {name}: {failure} (frames in {artifacts})")
+                if player.frame:
+                    player.save(f"{number:02d}-failed")
+                break
+            if player.frame:
+                player.save(f"{number:02d}-{re.sub(r'[^a-z0-9]+', '-', name)}")
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 and passed == len(STEPS) else 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(main(*sys.argv[1:]))
