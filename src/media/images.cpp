@@ -34,7 +34,7 @@ SDL_Surface* ConvertToScreen(SDL_Surface* image)
     if (!converted) return image;
     if (image->flags & SDL_SRCCOLORKEY) {
         Uint8 red, green, blue;
-        SDL_GetRGB(image->format->colorkey, image->format, &red, &green, &blue);
+        SDL_GetRGB(ColourKeyOf(image), image->format, &red, &green, &blue);
         SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(converted->format, red, green, blue));
     }
     SDL_FreeSurface(image);
@@ -51,7 +51,7 @@ SDL_Surface* CutPicture(SDL_Surface* sheet, SDL_Rect area)
     if (f->palette) SDL_SetColors(piece, f->palette->colors, 0, f->palette->ncolors);
     // Copied whole, the key colour's pixels included; the key goes on the piece afterwards.
     Uint32 keyFlags = sheet->flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK);
-    Uint32 key = f->colorkey;
+    Uint32 key = ColourKeyOf(sheet);
     SDL_SetColorKey(sheet, 0, 0);
     SDL_BlitSurface(sheet, &area, piece, NULL);
     if (keyFlags) {

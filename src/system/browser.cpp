@@ -11,6 +11,7 @@
 #include <emscripten.h>
 #include <math.h>
 #include <stdio.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -153,11 +154,18 @@ void AimWithPointer(int on)
 }
 
 // Every surface here is 32-bit RGBA on a canvas of its own, and blits honour alpha: the
-// key colour's pixels become transparent once, when the key is set.
+// key colour's pixels become transparent once, when the key is set. The flag and the key
+// are noted on the surface as SDL 1.2 notes them, the key in the surface's spare word.
 extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
 {
     if (!surface) return -1;
-    if (!(flag & SDL_SRCCOLORKEY) || surface->format->BytesPerPixel != 4) return 0;
+    if (!(flag & SDL_SRCCOLORKEY)) {
+        surface->flags &= ~(Uint32)SDL_SRCCOLORKEY;
+        return 0;
+    }
+    surface->flags |= SDL_SRCCOLORKEY;
+    surface->userdata = (void*)(uintptr_t)key;
+    if (surface->format->BytesPerPixel != 4) return 0;
     Uint32 colour = ~surface->format->Amask;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
@@ -167,6 +175,11 @@ extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
     }
     SDL_UnlockSurface(surface);
     return 0;
+}
+
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return (Uint32)(uintptr_t)surface->userdata;
 }
 
 // The canvas's format is the display's; the alpha copy keeps the transparency of a key.

@@ -18,6 +18,11 @@ void NotePass() {}
 void SetClickAreas(const SDL_Rect*) {}
 void AimWithPointer(int) {}
 
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return surface->format->colorkey;
+}
+
 int StartSdl(Uint32 flags)
 {
     return SDL_Init(flags);

@@ -67,6 +67,11 @@ static void NoteTermination(int)
     CloseRequested = 1;
 }
 
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return surface->format->colorkey;
+}
+
 void InstallControls()
 {
     SDL_SetEventFilter(TranslateEvent);

@@ -74,6 +74,10 @@ void SetClickAreas(const SDL_Rect areas[9]);
 // and clicks do nothing. The console has no pointer.
 void AimWithPointer(int on);
 
+// The colour key SDL_SetColorKey last set on a keyed surface, in the surface's own format:
+// SDL 1.2 keeps it in the pixel format, emscripten's SDL nowhere the game can read.
+Uint32 ColourKeyOf(const SDL_Surface* surface);
+
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.
 // On the console, does nothing: the joystick's events reach the game untouched. On a
