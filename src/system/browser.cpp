@@ -4,8 +4,8 @@
 //
 // emscripten's SDL 1.2 is a JavaScript emulation with gaps that the game's code must not
 // see: no event filter (its headers have SDL 1.3's), a colour key that does nothing, no
-// SDL_DisplayFormat, and no tracker music. This file fills them with SDL's own names, so
-// the layers above call SDL exactly as on the console.
+// SDL_DisplayFormat, no cursors, and no tracker music. This file fills them with SDL's own
+// names, so the layers above call SDL exactly as on the console.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -53,58 +53,6 @@ EM_JS(int, PollPageEvent, (SDL_Event* event), {
     return SDL.pollEvent(event);
 });
 
-static bool MouseAiming = false;
-
-// The nine slots as a player sees them: each target's column, from the top of its rise to
-// the top edge of the scenery drawn over its rest row.
-struct SlotArea {
-    int left, top, right, bottom;
-};
-static const SlotArea SlotAreas[9] = {
-    {54, 91, 104, 120},  {129, 91, 179, 120},  {213, 91, 263, 120},
-    {50, 123, 100, 160}, {133, 123, 183, 160}, {228, 123, 278, 160},
-    {35, 169, 85, 206},  {134, 169, 184, 206}, {249, 169, 299, 206},
-};
-
-// The stick push that aims at each slot; the centre is the stick's click.
-static const int SlotButtons[9] = {
-    BUTTON_UP_LEFT,   BUTTON_UP,   BUTTON_UP_RIGHT,
-    BUTTON_LEFT,      BUTTON_CLICK, BUTTON_RIGHT,
-    BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT,
-};
-
-static int DistanceOutside(int value, int low, int high)
-{
-    return value < low ? low - value : value >= high ? value - high + 1 : 0;
-}
-
-// The slot whose area holds the point, or else the one nearest to it.
-static int SlotAt(int x, int y)
-{
-    int nearest = 0;
-    int nearestDistance = -1;
-    for (int slot = 0; slot < 9; ++slot) {
-        const SlotArea& area = SlotAreas[slot];
-        int dx = DistanceOutside(x, area.left, area.right);
-        int dy = DistanceOutside(y, area.top, area.bottom);
-        if (nearestDistance < 0 || dx * dx + dy * dy < nearestDistance) {
-            nearest = slot;
-            nearestDistance = dx * dx + dy * dy;
-        }
-    }
-    return nearest + 1;
-}
-
-// A click is the stick pushed at the slot and X pressed, as a player's thumbs would do it.
-static void AimAndFire(int x, int y)
-{
-    int aim = SlotButtons[SlotAt(x, y) - 1];
-    PushButtonEvent(aim, true);
-    PushButtonEvent(BUTTON_X, true);
-    PushButtonEvent(BUTTON_X, false);
-    PushButtonEvent(aim, false);
-}
-
 // Browsers report the = and - keys by their key codes, which emscripten's SDL passes on.
 static SDLKey PageKey(SDLKey key)
 {
@@ -113,15 +61,11 @@ static SDLKey PageKey(SDLKey key)
     return key;
 }
 
-// The filter for what only a page has (clicks, the page's own key codes); the rest goes
-// through the shared one. Returns 1 for an event the game should see.
+// The filter for what only a page has (its own key codes, touches); the rest, clicks
+// included, goes through the shared one. Returns 1 for an event the game should see.
 static int TranslatePageEvent(SDL_Event* event)
 {
     switch (event->type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (MouseAiming && event->button.button == SDL_BUTTON_LEFT)
-            AimAndFire(event->button.x, event->button.y);
-        return 0;
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
     case SDL_FINGERDOWN:
@@ -147,10 +91,24 @@ extern "C" int SDL_PollEvent(SDL_Event* event)
     }
 }
 
-void AimWithPointer(int on)
+// The shared pointer code asks for a crosshair through SDL's cursor calls, which
+// emscripten's SDL lacks: the page shows its own, over the canvas, while the cursor is on.
+extern "C" SDL_Cursor* SDL_CreateCursor(const Uint8*, const Uint8*, int, int, int, int)
 {
-    MouseAiming = on != 0;
-    EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, on);
+    static char crosshair;
+    return (SDL_Cursor*)&crosshair;
+}
+
+extern "C" void SDL_SetCursor(SDL_Cursor*) {}
+
+extern "C" int SDL_ShowCursor(int toggle)
+{
+    static int shown = 1;
+    if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
+        shown = toggle;
+        EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, shown);
+    }
+    return shown;
 }
 
 // Every surface here is 32-bit RGBA on a canvas of its own, and blits honour alpha: the
@@ -249,7 +207,8 @@ static void KeepScoreFile()
 {
     struct stat now;
     if (!StorageWorks || stat(SCORE_FILE, &now) != 0) return;
-    if (now.st_ino == Kept.st_ino && now.st_mtime == Kept.st_mtime && now.st_size == Kept.st_size) return;
+    bool same = now.st_ino == Kept.st_ino && now.st_mtime == Kept.st_mtime && now.st_size == Kept.st_size;
+    if (same) return;
     Kept = now;
     if (!KeepFile(STORAGE_KEY, SCORE_FILE)) NoteStorageRefused();
 }
@@ -263,6 +222,20 @@ void PreparePlatform(int, char**)
 
 // The page always has its canvas.
 void CheckDisplay() {}
+
+int StartSdl(Uint32 flags)
+{
+    return SDL_Init(flags);
+}
+
+// emscripten's mixer plays through Web Audio, which the page starts at the first gesture.
+int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    return Mix_OpenAudio(frequency, format, channels, chunkSize);
+}
+
+// The pace is measured from outside the page (its test counts the passes).
+void NotePass() {}
 
 SDL_Surface* OpenScreen()
 {
