@@ -34,9 +34,6 @@
 #include "shell/screens.h"
 #include "system/platform.h"
 
-// The passes' own waits (10 ms on the title and high-score screens) are not the pass's work.
-extern "C" void SDL_Delay(Uint32) {}
-
 static void Fail(const char* what)
 {
     fprintf(stderr, "%s: %s\n", what, SDL_GetError());

@@ -47,7 +47,7 @@ SDL_RWops* OpenMediaFile(const char* path)
         SDL_SetError("%s", strerror(errno));
         return NULL;
     }
-    SDL_RWops* reader = SDL_RWFromFP(file, 1);
+    SDL_RWops* reader = SDL_RWFromFP(file, SDL_TRUE);
     if (!reader) fclose(file);
     return reader;
 }

@@ -8,12 +8,12 @@
 // cost of decoding what the game decodes again when it uses the picture.
 #include "media/picture_file.h"
 
-#include <SDL_image.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "media/media_file.h"
 #include "media/pictures.h"
+#include "system/platform.h"
 
 static const Uint8 PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -120,7 +120,7 @@ SDL_Surface* LoadPicture(const char* path)
 {
     SDL_RWops* reader = OpenPicture(path, false);
     if (!reader) return NULL;
-    return IMG_Load_RW(reader, 1);
+    return DecodePicture(path, reader);
 }
 
 // Reads the chunks after the signature up to the closing one, each checksum compared.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "media/media_file.h"
+#include "system/platform.h"
 
 Mix_Music* Music = NULL;
 Mix_Chunk* PopSound = NULL;
@@ -110,7 +111,7 @@ Mix_Chunk* LoadEffect(const char* path)
         return NULL;
     }
     SDL_RWseek(reader, 0, RW_SEEK_SET);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(reader, 1);
+    Mix_Chunk* chunk = DecodeEffect(path, reader);
     if (!chunk) ReportUnplayable(path, Mix_GetError());
     return chunk;
 }
@@ -130,8 +131,7 @@ Mix_Music* LoadMusic(const char* path)
         return NULL;
     }
     SDL_RWseek(reader, 0, RW_SEEK_SET);
-    // The mixer keeps the reader for as long as the music lives, and releases it.
-    Mix_Music* music = Mix_LoadMUSType_RW(reader, MUS_MOD, 1);
+    Mix_Music* music = DecodeMusic(path, reader);
     if (!music) ReportUnplayable(path, Mix_GetError());
     return music;
 }

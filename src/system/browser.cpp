@@ -3,9 +3,10 @@
 // storage, and a still page in place of the console's menu program.
 //
 // emscripten's SDL 1.2 is a JavaScript emulation with gaps that the game's code must not
-// see: no event filter (its headers have SDL 1.3's), a colour key that does nothing, no
-// SDL_DisplayFormat, no cursors, and no tracker music. This file fills them with SDL's own
-// names, so the layers above call SDL exactly as on the console.
+// see: no event filter (its headers have SDL 1.3's, browser_events.cpp), a colour key that
+// does nothing and no SDL_DisplayFormat (here), no cursors (browser_cursor.cpp), no readers
+// over open files and no tracker music (browser_media.cpp). These files fill them with
+// SDL's own names, so the layers above call SDL exactly as on the console.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -15,101 +16,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <string>
-
-#include "system/buttons.h"
-#include "system/controls.h"
 #include "system/platform.h"
 
 // The page's canvas is 32-bit whatever is asked; 16 keeps the request the desktop's.
 const int SCREEN_DEPTH = 16;
-
-// SDL 1.2 hands pushed events to the game past the filter; emscripten's SDL keeps one queue
-// for both. The button presses the filter pushes wait here, apart, and come out first.
-static const int PUSHED_CAPACITY = 64;
-static SDL_Event Pushed[PUSHED_CAPACITY];
-static int PushedFirst = 0;
-static int PushedCount = 0;
-
-extern "C" int SDL_PushEvent(SDL_Event* event)
-{
-    if (PushedCount == PUSHED_CAPACITY) return -1;
-    Pushed[(PushedFirst + PushedCount) % PUSHED_CAPACITY] = *event;
-    PushedCount += 1;
-    return 0;
-}
-
-static bool TakePushedEvent(SDL_Event* event)
-{
-    if (PushedCount == 0) return false;
-    *event = Pushed[PushedFirst];
-    PushedFirst = (PushedFirst + 1) % PUSHED_CAPACITY;
-    PushedCount -= 1;
-    return true;
-}
-
-// The next event the page produced (keys, clicks, gamepads), or 0 when there is none.
-EM_JS(int, PollPageEvent, (SDL_Event* event), {
-    return SDL.pollEvent(event);
-});
-
-// Browsers report the = and - keys by their key codes, which emscripten's SDL passes on.
-static SDLKey PageKey(SDLKey key)
-{
-    if (key == 187) return SDLK_EQUALS;
-    if (key == 189) return SDLK_MINUS;
-    return key;
-}
-
-// The filter for what only a page has (its own key codes, touches); the rest, clicks
-// included, goes through the shared one. Returns 1 for an event the game should see.
-static int TranslatePageEvent(SDL_Event* event)
-{
-    switch (event->type) {
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-        return 0;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        event->key.keysym.sym = PageKey(event->key.keysym.sym);
-        return TranslateEvent(event);
-    default:
-        return TranslateEvent(event);
-    }
-}
-
-// The game's one way to read events: the filter runs here, around emscripten's queue.
-extern "C" int SDL_PollEvent(SDL_Event* event)
-{
-    for (;;) {
-        if (TakePushedEvent(event)) return 1;
-        if (!PollPageEvent(event)) return 0;
-        if (TranslatePageEvent(event)) return 1;
-    }
-}
-
-// The shared pointer code asks for a crosshair through SDL's cursor calls, which
-// emscripten's SDL lacks: the page shows its own, over the canvas, while the cursor is on.
-extern "C" SDL_Cursor* SDL_CreateCursor(const Uint8*, const Uint8*, int, int, int, int)
-{
-    static char crosshair;
-    return (SDL_Cursor*)&crosshair;
-}
-
-extern "C" void SDL_SetCursor(SDL_Cursor*) {}
-
-extern "C" int SDL_ShowCursor(int toggle)
-{
-    static int shown = 1;
-    if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
-        shown = toggle;
-        EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, shown);
-    }
-    return shown;
-}
 
 // Every surface here is 32-bit RGBA on a canvas of its own, and blits honour alpha: the
 // key colour's pixels become transparent once, when the key is set. The flag and the key
@@ -144,17 +54,6 @@ Uint32 ColourKeyOf(const SDL_Surface* surface)
 extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface)
 {
     return SDL_DisplayFormatAlpha(surface);
-}
-
-// Browsers decode no tracker module: the page carries the tune rendered at build time as
-// OGG beside the module's name, and the mixer plays that, looped, through Web Audio.
-extern "C" Mix_Music* Mix_LoadMUS(const char* file)
-{
-    std::string path = file;
-    size_t dot = path.rfind('.');
-    if (dot != std::string::npos && path.compare(dot, std::string::npos, ".mod") == 0)
-        path.replace(dot, std::string::npos, ".ogg");
-    return (Mix_Music*)Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
 }
 
 // The page's files vanish with it: the score file's bytes are kept in the browser's local
@@ -222,6 +121,7 @@ void PreparePlatform(int, char**)
 
 // The page always has its canvas.
 void CheckDisplay() {}
+void CheckVideoDriver() {}
 
 int StartSdl(Uint32 flags)
 {
@@ -265,7 +165,9 @@ void FlipScreen()
 // The filter runs inside SDL_PollEvent above.
 void InstallControls() {}
 
-// A page is closed by its tab; there is no request to act on.
+// A page is closed by its tab, and nothing of the game runs once it goes: there is no
+// request to act on. The table is kept whenever the game rewrites it.
+bool CloseIsRequested() { return false; }
 void EndOnCloseRequest() {}
 
 // No menu program: the page shows that the game has ended and offers to play again.

@@ -1,10 +1,12 @@
-// The platform layer, the bottom of the game: the screen, the controls and the menu program.
-// One header, one implementation per platform (console.cpp, desktop.cpp), chosen by the
-// build; nothing above this layer knows which one it runs on.
+// The platform layer, the bottom of the game: the screen, the controls, the media decoders
+// and the menu program. One header, one implementation per platform (console.cpp,
+// desktop.cpp, browser.cpp), chosen by the build; nothing above this layer knows which one
+// it runs on.
 #ifndef GALLERY_SYSTEM_PLATFORM_H
 #define GALLERY_SYSTEM_PLATFORM_H
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "system/buttons.h"
 
@@ -77,6 +79,17 @@ void AimWithPointer(int on);
 // The colour key SDL_SetColorKey last set on a keyed surface, in the surface's own format:
 // SDL 1.2 keeps it in the pixel format, emscripten's SDL nowhere the game can read.
 Uint32 ColourKeyOf(const SDL_Surface* surface);
+
+// Called by the picture and sound loaders with a media file they have opened and checked,
+// reader at its first byte. Each takes the reader (released whatever happens) and returns
+// the decoded picture, effect or music, or none with SDL's or the mixer's error set. The
+// desktop and the console hand the reader to SDL_image and SDL_mixer, the music as a MOD
+// module (the mixer would otherwise pick a decoder from the content). The browser's SDL
+// decodes only files by name, the pictures as the page preloaded them, and plays the tune
+// as the OGG rendered from the module beside it.
+SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader);
+Mix_Chunk* DecodeEffect(const char* path, SDL_RWops* reader);
+Mix_Music* DecodeMusic(const char* path, SDL_RWops* reader);
 
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.

@@ -1,0 +1,24 @@
+// The pointer's crosshair on the page: SDL's cursor calls, which emscripten's SDL lacks.
+#include <SDL.h>
+#include <emscripten.h>
+
+// The shared pointer code asks for a crosshair through SDL's cursor calls, which
+// emscripten's SDL lacks: the page shows its own, over the canvas, while the cursor is on.
+extern "C" SDL_Cursor* SDL_CreateCursor(const Uint8*, const Uint8*, int, int, int, int)
+{
+    static char crosshair;
+    return (SDL_Cursor*)&crosshair;
+}
+
+extern "C" void SDL_SetCursor(SDL_Cursor*) {}
+
+extern "C" int SDL_ShowCursor(int toggle)
+{
+    static int shown = 1;
+    if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
+        shown = toggle;
+        EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, shown);
+    }
+    return shown;
+}
+
