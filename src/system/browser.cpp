@@ -134,8 +134,11 @@ int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
     return Mix_OpenAudio(frequency, format, channels, chunkSize);
 }
 
-// The pace is measured from outside the page (its test counts the passes).
-void NotePass() {}
+// The page counts the passes in Module.passes, for whoever measures the pace from outside.
+void NotePass()
+{
+    EM_ASM({ Module.passes = (Module.passes || 0) + 1; });
+}
 
 SDL_Surface* OpenScreen()
 {

@@ -301,6 +301,17 @@ def title_before_any_gesture(player):
         raise Failure("a crosshair over the title")
 
 
+def the_consoles_pace(player):
+    # A pass of play has no wait of its own: unpaced, it would run as fast as the machine can.
+    count = "Module.passes"
+    first, started = player.browser.evaluate(count), time.monotonic()
+    time.sleep(3)
+    rate = (player.browser.evaluate(count) - first) / (time.monotonic() - started)
+    print(f"     {rate:.1f} passes a second in play")
+    if not 0 < rate <= 61:
+        raise Failure(f"{rate:.1f} passes a second, not at most 60")
+
+
 def high_scores_of_a_new_player(player):
     player.browser.press("b")
     player.wait_for_picture("instructions_320.png")
@@ -425,6 +436,7 @@ STEPS = [
     ("high scores of a new player", high_scores_of_a_new_player),
     ("sound after the first key", sound_after_the_first_key),
     ("game starts at 0/60", game_starts_at_0_60),
+    ("the console's pace", the_consoles_pace),
     ("a shot changes the score line", a_shot_changes_the_score_line),
     ("a click aims and fires", a_click_aims_and_fires),
     ("volume keys", volume_keys),
