@@ -1,9 +1,9 @@
-// The pointer's crosshair on the page: SDL's cursor calls, which emscripten's SDL lacks.
+// The pointer's crosshair on the page. The shared pointer code asks for one through SDL's
+// cursor calls, which emscripten's SDL lacks: the page shows its own, over the canvas,
+// while the cursor is on.
 #include <SDL.h>
 #include <emscripten.h>
 
-// The shared pointer code asks for a crosshair through SDL's cursor calls, which
-// emscripten's SDL lacks: the page shows its own, over the canvas, while the cursor is on.
 extern "C" SDL_Cursor* SDL_CreateCursor(const Uint8*, const Uint8*, int, int, int, int)
 {
     static char crosshair;
@@ -21,4 +21,3 @@ extern "C" int SDL_ShowCursor(int toggle)
     }
     return shown;
 }
-

@@ -48,4 +48,3 @@ extern "C" int SDL_PollEvent(SDL_Event* event)
         if (TranslatePageEvent(event)) return 1;
     }
 }
-

@@ -14,7 +14,7 @@
 
 #include "system/platform.h"
 
-// SDL_RWFromFP's reader: the SDL record first, so that the record is the whole.
+// SDL_RWFromFP's reader: the SDL record first, so that a pointer to it is one to the whole.
 struct FileReader {
     SDL_RWops ops;
     FILE* file;
