@@ -45,13 +45,7 @@ function MovePadStick(held, source, next) {
 function ReadPad(pad) {
   var held = padsHeld[pad.index];
   if (!held) held = padsHeld[pad.index] = {buttons: {}, dpad: -1, stick: -1};
-  Object.keys(PAD_BUTTONS).forEach(function (number) {
-    var button = PAD_BUTTONS[number];
-    var down = PadPressed(pad, Number(number));
-    if (down === !!held.buttons[button]) return;
-    held.buttons[button] = down;
-    PressButton(button, down);
-  });
+  // The aim before the buttons: a stick pushed and X pressed within one frame aim, then fire.
   var up = PadPressed(pad, PAD_UP), down = PadPressed(pad, PAD_DOWN);
   var left = PadPressed(pad, PAD_LEFT), right = PadPressed(pad, PAD_RIGHT);
   var vertical = up === down ? 0 : up ? -1 : 1;
@@ -59,6 +53,13 @@ function ReadPad(pad) {
   MovePadStick(held, 'dpad', PAD_DIRECTIONS[vertical + 1][horizontal + 1]);
   var axes = pad.axes || [];
   MovePadStick(held, 'stick', PAD_DIRECTIONS[AxisSign(axes[1] || 0) + 1][AxisSign(axes[0] || 0) + 1]);
+  Object.keys(PAD_BUTTONS).forEach(function (number) {
+    var button = PAD_BUTTONS[number];
+    var pressed = PadPressed(pad, Number(number));
+    if (pressed === !!held.buttons[button]) return;
+    held.buttons[button] = pressed;
+    PressButton(button, pressed);
+  });
 }
 
 function LetGoOfPad(index) {
