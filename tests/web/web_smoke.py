@@ -31,6 +31,9 @@ from whole_game import MENU_REGION, SCORE_REGION, SLOTS, mismatched, picture, ra
 
 # The page is given this long to reach each expected screen.
 PATIENCE = 30.0
+# A player's fastest presses one after the other, seconds apart: name entry takes the
+# character shown on the last frame, so two presses within one pass would spell another name.
+PACE = 0.1
 # The high-score screen's heading and its first entry (name and score).
 TABLE_HEADING_REGION = (100, 20, 120, 20)
 # The high-score screen's first entry: its name and its score.
@@ -382,14 +385,17 @@ class Player:
         return self.browser.centre_of(f'.hand button[data-button="{BUTTONS[name]}"]')
 
     def tap(self, *names):
-        """Taps the on-screen console buttons, one after the other."""
+        """Taps the on-screen console buttons, one after the other at a player's pace."""
         for name in names:
             self.browser.tap_at(*self.face(name))
+            time.sleep(PACE)
 
     def click_buttons(self, *names):
-        """Clicks the on-screen console buttons with the mouse, one after the other."""
+        """Clicks the on-screen console buttons with the mouse, one after the other at a
+        player's pace."""
         for name in names:
             self.browser.click_at(*self.face(name))
+            time.sleep(PACE)
 
     def loudness(self, seconds):
         """The loudest sample reaching the speakers over the next seconds."""
@@ -723,7 +729,10 @@ def a_whole_game_by_touch(player):
     # C, A, B: right twice from A, left twice, right once, each taken with X.
     player.tap("RIGHT", "RIGHT", "X", "LEFT", "LEFT", "X", "RIGHT", "X")
     player.kept["touched table"] = wait_for_a_new_entry(player)
-    wait_for(lambda: "CAB" in (player.stored(SCORES_KEPT) or ""), "the name CAB in the kept table")
+    try:
+        wait_for(lambda: "CAB" in (player.stored(SCORES_KEPT) or ""), "the name CAB in the kept table", patience=5)
+    except Failure:
+        raise Failure(f"the kept table is {player.stored(SCORES_KEPT)!r}, with no CAB")
 
 
 def title_instructions_and_credits_by_touch(player):
