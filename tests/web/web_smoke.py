@@ -248,9 +248,10 @@ class Browser:
         return box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
 
     def centre_of(self, selector):
-        """The middle of the page's element, in the window."""
-        return self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
-                             ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        """The middle of the page's element in the window, scrolled into it if need be."""
+        return self.evaluate(f"(() => {{ const e = document.querySelector({json.dumps(selector)});"
+                             " e.scrollIntoView({block: 'nearest'}); const r = e.getBoundingClientRect();"
+                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
 
     def click(self, x, y):
         """A left click at the game's own pixel (x, y)."""
