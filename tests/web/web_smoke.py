@@ -507,6 +507,7 @@ def a_game_that_enters_the_table(player):
     player.wait_for_picture("room", (0, 0, 320, 120))
     play_sixty_shots(player, lambda slot, shot: player.browser.click(*SLOT_MIDDLES[slot]),
                      lambda: player.browser.press("Space"))
+    wait_for_name_entry(player)
     for _ in range(3):
         player.browser.press("x")
     player.kept["saved table"] = wait_for_a_new_entry(player)
@@ -530,6 +531,13 @@ def play_sixty_shots(player, shoot_at, shoot):
     if score < 0:
         raise Failure(f"the game ended at {score}")
     return hits
+
+
+def wait_for_name_entry(player):
+    """Waits for name entry after the last shot. A hit's pop is heard while the gallery
+    freezes, before the shot ends the game: presses made on hearing it come within the same
+    pass, before name entry begins, and are lost."""
+    player.wait_for_picture("instructions_320.png")
 
 
 def wait_for_a_new_entry(player):
@@ -726,7 +734,7 @@ def a_whole_game_by_touch(player):
 
     hits = play_sixty_shots(player, shoot_at, lambda: player.tap("X"))
     print(f"     {hits} hits by touch")
-    player.wait_for_picture("instructions_320.png")
+    wait_for_name_entry(player)
     # C, A, B: right twice from A, left twice, right once, each taken with X.
     player.tap("RIGHT", "RIGHT", "X", "LEFT", "LEFT", "X", "RIGHT", "X")
     player.kept["touched table"] = wait_for_a_new_entry(player)
