@@ -128,10 +128,14 @@ int StartSdl(Uint32 flags)
     return SDL_Init(flags);
 }
 
-// emscripten's mixer plays through Web Audio, which the page starts at the first gesture.
+// emscripten's mixer plays through Web Audio. The page (sound_controls.js) is handed its
+// context: it starts it at the player's first gesture and puts its volume and mute over
+// the music and the effects together.
 int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
 {
-    return Mix_OpenAudio(frequency, format, channels, chunkSize);
+    int status = Mix_OpenAudio(frequency, format, channels, chunkSize);
+    EM_ASM({ if (Module.soundOpened && SDL.audioContext) Module.soundOpened(SDL.audioContext); });
+    return status;
 }
 
 // The page counts the passes in Module.passes, for whoever measures the pace from outside.

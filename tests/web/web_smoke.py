@@ -31,6 +31,9 @@ from whole_game import MENU_REGION, SCORE_REGION, SLOTS, mismatched, picture, ra
 
 # The page is given this long to reach each expected screen.
 PATIENCE = 30.0
+# A player's fastest presses one after the other, seconds apart: name entry takes the
+# character shown on the last frame, so two presses within one pass would spell another name.
+PACE = 0.1
 # The high-score screen's heading and its first entry (name and score).
 TABLE_HEADING_REGION = (100, 20, 120, 20)
 # The high-score screen's first entry: its name and its score.
@@ -49,8 +52,26 @@ CHROMIUM_FLAGS = [
 KEYS = {
     "Enter": ("Enter", "Enter", 13), "Space": (" ", "Space", 32), "Escape": ("Escape", "Escape", 27),
     "a": ("a", "KeyA", 65), "b": ("b", "KeyB", 66), "x": ("x", "KeyX", 88),
-    "Tab": ("Tab", "Tab", 9), "Minus": ("-", "Minus", 189),
+    "Tab": ("Tab", "Tab", 9), "Minus": ("-", "Minus", 189), "Backquote": ("`", "Backquote", 192),
+    "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37),
 }
+
+# The console's buttons as the page's on-screen controls name them (data-button).
+BUTTONS = {
+    "UP": 0, "UP_LEFT": 1, "LEFT": 2, "DOWN_LEFT": 3, "DOWN": 4, "DOWN_RIGHT": 5, "RIGHT": 6,
+    "UP_RIGHT": 7, "START": 8, "SELECT": 9, "L": 10, "R": 11, "A": 12, "B": 13, "Y": 14, "X": 15,
+    "VOL_UP": 16, "VOL_DOWN": 17, "CLICK": 18,
+}
+# The stick's button that aims at each slot.
+STICK_FOR_SLOT = {1: "UP_LEFT", 2: "UP", 3: "UP_RIGHT", 4: "LEFT", 5: "CLICK", 6: "RIGHT",
+                  7: "DOWN_LEFT", 8: "DOWN", 9: "DOWN_RIGHT"}
+# The page's own storage: the score file's bytes, and whether the on-screen buttons show.
+SCORES_KEPT = "penga-shooting-gallery/scores.dat"
+FACE_KEPT = "penga-shooting-gallery/buttons"
+# The devices the steps play on: (width, height, pixel ratio, a touch screen).
+PHONE_PORTRAIT = (390, 844, 3, True)
+PHONE_LANDSCAPE = (844, 390, 3, True)
+LAPTOP = (1366, 768, 1, False)
 
 # Runs in the page before the game: notes the sounds the game starts, as a listener would.
 AUDIO_WATCH = """
@@ -74,6 +95,54 @@ AudioBufferSourceNode.prototype.stop = function (...when) {
   if (this.loop) window.heard.tuneStopped = true;
   return stopSound.apply(this, when);
 };
+// What reaches the speakers: everything connected to a context's destination, also heard
+// by an analyser. window.loudness() is its loudest sample now (0 for silence).
+const connect = AudioNode.prototype.connect;
+AudioNode.prototype.connect = function (target, ...rest) {
+  if (target instanceof AudioDestinationNode) {
+    const context = target.context;
+    if (!context.speakers) context.speakers = context.createAnalyser();
+    connect.call(this, context.speakers);
+  }
+  return connect.call(this, target, ...rest);
+};
+window.loudness = () => Math.max(0, ...window.heard.contexts.map(context => {
+  if (!context.speakers) return 0;
+  const samples = new Float32Array(context.speakers.fftSize);
+  context.speakers.getFloatTimeDomainData(samples);
+  return samples.reduce((most, sample) => Math.max(most, Math.abs(sample)), 0);
+}));
+"""
+
+# Runs in the page before the game: forgets the table and the choice of on-screen buttons.
+FRESH_VISIT = f"""
+localStorage.removeItem({json.dumps(SCORES_KEPT)});
+localStorage.removeItem({json.dumps(FACE_KEPT)});
+"""
+
+# A gamepad in the standard layout that the test holds in its hand: it appears to the page
+# (navigator.getGamepads) only once installed, after the page has loaded.
+STAND_IN_PAD = """
+window.pad = {index: 0, id: 'Stand-in pad', connected: true, mapping: 'standard', timestamp: 0,
+              buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})), axes: [0, 0, 0, 0]};
+window.padButton = (number, down) => {
+  pad.buttons[number] = {pressed: down, value: down ? 1 : 0};
+  pad.timestamp += 1;
+};
+window.padPlugged = true;
+navigator.getGamepads = () => [window.padPlugged ? window.pad : null, null, null, null];
+"""
+
+# Notes every input the page hands the game, with when: [[kind, button or x, y], time].
+NOTE_PAGE_INPUTS = """
+window.pageInputs = [];
+(() => {
+  const queue = Module.pageInputs, push = queue.push;
+  queue.push = function (...inputs) {
+    inputs.forEach(input => window.pageInputs.push([input, performance.now()]));
+    return push.apply(this, inputs);
+  };
+})();
 """
 
 # Whether the page shows the pointer as a crosshair over the screen.
@@ -164,20 +233,54 @@ class Browser:
 
     def press(self, name):
         key, code, key_code = KEYS[name]
+        # What the key types: a button takes Enter's as a press.
+        typed = "\r" if key == "Enter" else key if len(key) == 1 else ""
         for kind in ("keyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", session=True, type=kind, key=key, code=code,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
-                      text=key if kind == "keyDown" and len(key) == 1 else "")
+                      text=typed if kind == "keyDown" else "")
 
-    def click(self, x, y):
-        """A left click at the game's own pixel (x, y), wherever the page shows the canvas."""
+    def screen_point(self, x, y):
+        """Where the game's own pixel (x, y) is in the window, wherever the page shows the canvas."""
         box = self.evaluate("(() => { const r = document.getElementById('screen')"
                             ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
         scale = box[2] / 320
-        page_x, page_y = box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
+        return box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
+
+    def centre_of(self, selector):
+        """The middle of the page's element in the window, scrolled into it if need be."""
+        return self.evaluate(f"(() => {{ const e = document.querySelector({json.dumps(selector)});"
+                             " e.scrollIntoView({block: 'nearest'}); const r = e.getBoundingClientRect();"
+                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+
+    def click(self, x, y):
+        """A left click at the game's own pixel (x, y)."""
+        self.click_at(*self.screen_point(x, y))
+
+    def click_at(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", session=True, type=kind, x=page_x, y=page_y,
+            self.call("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y,
                       button="left", clickCount=1)
+
+    def touch(self, *points):
+        """The fingers on the touch screen from now on, at window points (x, y): one more than
+        before puts a finger down, none lifts them all."""
+        if not points:
+            self.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
+            return
+        self.call("Input.dispatchTouchEvent", session=True, type="touchStart",
+                  touchPoints=[{"x": x, "y": y, "id": number} for number, (x, y) in enumerate(points)])
+
+    def tap_at(self, x, y):
+        self.touch((x, y))
+        self.touch()
+
+    def emulate(self, width, height, ratio, touch):
+        """The tab as a device: its window in CSS pixels, its pixel ratio, and a touch screen
+        (the primary pointer coarse) or a mouse."""
+        self.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=touch)
+        self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=touch, maxTouchPoints=5)
 
     def frame(self, boxes=((0, 0, 320, 240),)):
         """The canvas's pixels as the game drew them, at its own 320x240; only the boxes
@@ -278,6 +381,34 @@ class Player:
     def save(self, name):
         self.frame.save(os.path.join(self.artifacts, f"{name}.png"))
 
+    def face(self, name):
+        """The middle of a console button on the page, by its name in BUTTONS."""
+        return self.browser.centre_of(f'.hand button[data-button="{BUTTONS[name]}"]')
+
+    def tap(self, *names):
+        """Taps the on-screen console buttons, one after the other at a player's pace."""
+        for name in names:
+            self.browser.tap_at(*self.face(name))
+            time.sleep(PACE)
+
+    def click_buttons(self, *names):
+        """Clicks the on-screen console buttons with the mouse, one after the other at a
+        player's pace."""
+        for name in names:
+            self.browser.click_at(*self.face(name))
+            time.sleep(PACE)
+
+    def loudness(self, seconds):
+        """The loudest sample reaching the speakers over the next seconds."""
+        loudest, until = 0.0, time.monotonic() + seconds
+        while time.monotonic() < until:
+            loudest = max(loudest, self.browser.evaluate("window.loudness()"))
+            time.sleep(0.05)
+        return loudest
+
+    def stored(self, key):
+        return self.browser.evaluate(f"localStorage.getItem({json.dumps(key)})")
+
 
 def effect_seconds(media, name):
     with wave.open(os.path.join(media, "audio", name)) as sound:
@@ -374,24 +505,48 @@ def a_game_that_enters_the_table(player):
     player.wait_for_picture("title_320.png")
     player.browser.press("Enter")
     player.wait_for_picture("room", (0, 0, 320, 120))
-    score = 0
+    play_sixty_shots(player, lambda slot, shot: player.browser.click(*SLOT_MIDDLES[slot]),
+                     lambda: player.browser.press("Space"))
+    wait_for_name_entry(player)
+    for _ in range(3):
+        player.browser.press("x")
+    player.kept["saved table"] = wait_for_a_new_entry(player)
+
+
+def play_sixty_shots(player, shoot_at, shoot):
+    """A game in which the player fires at the targets seen standing up (shoot_at(slot, shot))
+    until the score outlasts the shots left, then fires those at nothing (shoot()): a score
+    of 0 or more enters the empty table. Returns the hits."""
+    score = hits = 0
     for shot in range(60):
         if score >= 60 - shot:
-            score += player.shoot(lambda: player.browser.press("Space"))
+            score += player.shoot(shoot)
             continue
         slot = wait_for(player.raised_slot, "a target to stand up")
-        score += player.shoot(lambda: player.browser.click(*SLOT_MIDDLES[slot]))
+        outcome = player.shoot(lambda: shoot_at(slot, shot))
+        score += outcome
+        hits += outcome > 0
         # A hit's burst flies over the slots for 15 passes; a target is not told from it.
         time.sleep(0.3)
     if score < 0:
         raise Failure(f"the game ended at {score}")
-    for _ in range(3):
-        player.browser.press("x")
-    # The table: its heading as in the empty one, and a first entry that was not there.
+    return hits
+
+
+def wait_for_name_entry(player):
+    """Waits for name entry after the last shot. A hit's pop is heard while the gallery
+    freezes, before the shot ends the game: presses made on hearing it come within the same
+    pass, before name entry begins, and are lost."""
+    player.wait_for_picture("instructions_320.png")
+
+
+def wait_for_a_new_entry(player):
+    """The table: its heading as in the empty one, and a first entry that was not there.
+    Returns the frame that shows it."""
     wait_for(lambda: mismatched(player.look(), player.kept["empty table"], region_box(*TABLE_HEADING_REGION)) == 0 and
              mismatched(player.frame, player.kept["empty table"], region_box(*TOP_ENTRY_REGION)) > 20,
              "the table with the new entry")
-    player.kept["saved table"] = player.frame
+    return player.frame
 
 
 def the_table_after_a_reload(player):
@@ -420,14 +575,260 @@ def storage_refused(player):
     player.wait_for_picture("title_320.png")
 
 
+ENDED = "!document.getElementById('ended').hidden && document.getElementById('screen').hidden"
+
+
+def tab_is_the_browsers(player):
+    """Tab moves the focus through the page, and during a game it is no SELECT: the game
+    plays on, with no credits and no end."""
+    player.browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    focused = []
+    for _ in range(2):
+        player.browser.press("Tab")
+        focused.append(player.browser.evaluate("document.activeElement.id || document.activeElement.tagName"))
+    if focused != ["screen", "face-toggle"]:
+        raise Failure(f"Tab moved the focus to {focused}, expected the screen then the Buttons toggle")
+    time.sleep(1)
+    if not player.shows("room", (0, 0, 320, 120)) or player.browser.evaluate(ENDED):
+        raise Failure("Tab left the game")
+    before = player.score_line()
+    player.shoot(lambda: player.browser.press("Space"))
+    player.wait_for_score_change(before)
+    player.browser.press("Escape")
+    player.wait_for_picture("title_320.png")
+
+
 def the_credits_end_the_game(player):
-    player.browser.press("Tab")
-    ended = "!document.getElementById('ended').hidden && document.getElementById('screen').hidden"
-    wait_for(lambda: player.browser.evaluate(ended), "the page saying the game has ended")
+    # SELECT is the key above Tab on the page.
+    player.browser.press("Backquote")
+    wait_for(lambda: player.browser.evaluate(ENDED), "the page saying the game has ended")
     # A still page: the tune stops with the game.
     if not player.heard()["tuneStopped"]:
         raise Failure("the tune plays on after the game ended")
     player.browser.screenshot(os.path.join(player.artifacts, "ended.png"))
+
+
+def play_again_by_enter(player):
+    """Enter presses the focused "Play again", which the game's keys no longer keep."""
+    if player.browser.evaluate("document.activeElement.id") != "play-again":
+        raise Failure("\"Play again\" has not the focus")
+    player.browser.evaluate("window.before = true")
+    player.browser.press("Enter")
+    wait_for(lambda: player.browser.evaluate("window.before === undefined && document.readyState === 'complete'"),
+             "the page to load again")
+    player.wait_for_picture("title_320.png")
+
+
+def mute_silences_music_and_effects(player):
+    open_title(player)
+    # The first click on the screen starts the sound; the title takes no click.
+    player.browser.click(160, 120)
+    wait_for(lambda: player.loudness(0.5) > 0.01, "the tune to reach the speakers")
+    player.browser.click_at(*player.browser.centre_of("#mute"))
+    player.browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    pops, misses = player.effects_heard()
+    player.browser.press("Space")
+    loudest = player.loudness(1.5)
+    if player.effects_heard() == (pops, misses):
+        raise Failure("the shot played no effect")
+    if loudest != 0:
+        raise Failure(f"muted, the speakers still got {loudest:.3f}")
+    # Remembered: muted again after a reload, until the button is pressed again.
+    open_title(player)
+    player.browser.click(160, 120)
+    wait_for(lambda: player.browser.evaluate("window.heard.contexts[0].state") == "running", "the sound to start")
+    if player.loudness(1) != 0 or player.browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "true":
+        raise Failure("the mute forgotten after a reload")
+    player.browser.click_at(*player.browser.centre_of("#mute"))
+    wait_for(lambda: player.loudness(0.5) > 0.01, "the tune back on the speakers")
+    # The volume slider takes its own keys: a step down sets music and effects at 95 %.
+    player.browser.evaluate("document.getElementById('volume').focus()")
+    player.browser.press("ArrowLeft")
+    wait_for(lambda: "0.950" in player.heard()["gains"], "the volume a step down")
+    player.browser.press("Tab")
+    player.browser.evaluate("document.getElementById('volume').value = 100;"
+                            "document.getElementById('volume').dispatchEvent(new Event('input'))")
+
+
+def a_gamepad_found_after_load(player):
+    """A pad that appears once the page runs: its Start starts a game within a second, its
+    stick aims and X fires; unplugged while held, it lets go of every button."""
+    open_title(player)
+    player.browser.evaluate(NOTE_PAGE_INPUTS)
+    player.browser.evaluate(STAND_IN_PAD)
+    pressed = time.monotonic()
+    player.browser.evaluate("padButton(9, true)")
+    wait_for(lambda: player.browser.evaluate("window.pageInputs.some(([input]) => input[0] === 1 && input[1] === 8)"),
+             "the pad's Start", patience=1.0)
+    print(f"     the pad's Start reached the game after {time.monotonic() - pressed:.2f} s")
+    player.browser.evaluate("padButton(9, false)")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    directions = {1: (-1, -1), 2: (0, -1), 3: (1, -1), 4: (-1, 0), 6: (1, 0), 7: (-1, 1), 8: (0, 1), 9: (1, 1)}
+
+    def aim_and_fire(slot):
+        if slot == 5:
+            player.browser.evaluate("padButton(10, true)")
+            time.sleep(0.1)
+            player.browser.evaluate("padButton(10, false)")
+        else:
+            player.browser.evaluate(f"pad.axes = [{directions[slot][0]}, {directions[slot][1]}, 0, 0]")
+        player.browser.evaluate("padButton(2, true)")
+        time.sleep(0.1)
+        player.browser.evaluate("padButton(2, false); pad.axes = [0, 0, 0, 0]")
+
+    before = player.score_line()
+    hits = 0
+    for _ in range(4):
+        slot = wait_for(player.raised_slot, "a target to stand up")
+        hits += player.shoot(lambda: aim_and_fire(slot)) > 0
+        time.sleep(0.3)
+    player.wait_for_score_change(before)
+    if hits == 0:
+        raise Failure("the pad's stick and X hit nothing in 4 shots")
+    # Held: X, the D-pad up and the stick right; then the pad is gone.
+    player.browser.evaluate("padButton(2, true); padButton(12, true); pad.axes = [1, 0, 0, 0]")
+    time.sleep(0.3)
+    player.browser.evaluate("window.padPlugged = false")
+    time.sleep(0.3)
+    held = player.browser.evaluate("""(() => {
+      const held = {};
+      window.pageInputs.forEach(([[kind, button]]) => { held[button] = (held[button] || 0) + (kind === 1 ? 1 : -1); });
+      return Object.keys(held).filter(button => held[button] !== 0);
+    })()""")
+    if held:
+        raise Failure(f"buttons still held after the pad went: {held}")
+    player.browser.press("Escape")
+    player.wait_for_picture("title_320.png")
+
+
+def sound_after_the_first_tap(player):
+    """A phone held upright: the console's buttons show under the screen, and the first tap
+    on the screen starts the sound."""
+    player.browser.emulate(*PHONE_PORTRAIT)
+    open_title(player, FRESH_VISIT)
+    if not player.browser.evaluate("document.body.classList.contains('with-face')"):
+        raise Failure("no on-screen buttons on a touch screen")
+    player.browser.screenshot(os.path.join(player.artifacts, "page-portrait.png"))
+    player.browser.tap_at(*player.browser.screen_point(160, 120))
+    wait_for(lambda: player.browser.evaluate("window.heard.contexts[0].state") == "running",
+             "the first tap to start the sound")
+    wait_for(lambda: player.loudness(0.5) > 0.01, "the tune on the speakers")
+
+
+def a_whole_game_by_touch(player):
+    """Touch alone: START on screen, sixty shots (a tap on a target's slot, or the stick held
+    towards it while another finger presses X), a name spelled with the stick and X."""
+    player.tap("START")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+
+    def shoot_at(slot, shot):
+        if shot % 2 == 0:
+            player.browser.tap_at(*player.browser.screen_point(*SLOT_MIDDLES[slot]))
+            return
+        stick, fire = player.face(STICK_FOR_SLOT[slot]), player.face("X")
+        player.browser.touch(stick)
+        player.browser.touch(stick, fire)
+        player.browser.touch()
+
+    hits = play_sixty_shots(player, shoot_at, lambda: player.tap("X"))
+    print(f"     {hits} hits by touch")
+    wait_for_name_entry(player)
+    # C, A, B: right twice from A, left twice, right once, each taken with X.
+    player.tap("RIGHT", "RIGHT", "X", "LEFT", "LEFT", "X", "RIGHT", "X")
+    player.kept["touched table"] = wait_for_a_new_entry(player)
+    try:
+        wait_for(lambda: "CAB" in (player.stored(SCORES_KEPT) or ""), "the name CAB in the kept table", patience=5)
+    except Failure:
+        raise Failure(f"the kept table is {player.stored(SCORES_KEPT)!r}, with no CAB")
+
+
+def title_instructions_and_credits_by_touch(player):
+    player.tap("A")
+    player.wait_for_picture("title_320.png")
+    player.tap("Y")
+    player.wait_for_picture("instructions_320.png")
+    player.tap("A")
+    player.wait_for_picture("title_320.png")
+    player.tap("SELECT")
+    wait_for(lambda: player.browser.evaluate(ENDED), "the page saying the game has ended")
+    player.browser.evaluate("window.before = true")
+    player.browser.tap_at(*player.browser.centre_of("#play-again"))
+    wait_for(lambda: player.browser.evaluate("window.before === undefined && document.readyState === 'complete'"),
+             "the page to load again")
+    player.wait_for_picture("title_320.png")
+    # The table holds the name after the reload.
+    player.tap("B")
+    box = region_box(*TOP_ENTRY_REGION)
+    wait_for(lambda: player.shows("instructions_320.png") and
+             mismatched(player.look(), player.kept["touched table"], box) == 0,
+             "the touched name after a reload")
+
+
+def taps_on_a_scrolled_page(player):
+    """A phone on its side, the page scrolled 100 pixels: taps land on the slot tapped."""
+    player.browser.emulate(*PHONE_LANDSCAPE)
+    open_title(player)
+    player.browser.screenshot(os.path.join(player.artifacts, "page-landscape.png"))
+    player.tap("START")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    player.browser.evaluate("window.scrollTo(0, 100)")
+    if player.browser.evaluate("window.scrollY") != 100:
+        raise Failure("the page does not scroll 100 pixels")
+    player.browser.evaluate(NOTE_PAGE_INPUTS)
+    hits = 0
+    for _ in range(12):
+        slot = wait_for(player.raised_slot, "a target to stand up")
+        hits += player.shoot(lambda: player.browser.tap_at(*player.browser.screen_point(*SLOT_MIDDLES[slot]))) > 0
+        # Each tap reaches the game at the pixel tapped.
+        tapped = player.browser.evaluate("window.pageInputs.filter(([input]) => input[0] === 3).pop()[0]")
+        if tapped[1:] != list(SLOT_MIDDLES[slot]):
+            raise Failure(f"a tap at {SLOT_MIDDLES[slot]} reached the game at {tapped[1:]}")
+        time.sleep(0.3)
+    print(f"     {hits} hits of 12 taps on the scrolled page")
+    if player.browser.evaluate("window.scrollY") != 100:
+        raise Failure("the taps scrolled the page")
+    # Taps 100 pixels off hit only when aimed at the top row, a third of them; some taps
+    # at a target seen falling miss.
+    if hits < 6:
+        raise Failure(f"{hits} hits of 12 taps on the scrolled page")
+    player.tap("A")
+    player.wait_for_picture("title_320.png")
+
+
+def the_on_screen_buttons_by_mouse(player):
+    """A mouse player: the buttons hidden at first, one click on "Buttons" shows them (and
+    the page remembers), and the game plays by clicks on them alone."""
+    player.browser.emulate(*LAPTOP)
+    open_title(player)
+    shown = "document.body.classList.contains('with-face')"
+    if player.browser.evaluate(shown):
+        raise Failure("on-screen buttons shown for a mouse")
+    player.browser.click_at(*player.browser.centre_of("#face-toggle"))
+    open_title(player)
+    if not player.browser.evaluate(shown):
+        raise Failure("the Buttons choice forgotten after a reload")
+    player.click_buttons("START")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    before = player.score_line()
+    hits = 0
+    for _ in range(5):
+        slot = wait_for(player.raised_slot, "a target to stand up")
+        hits += player.shoot(lambda: player.click_buttons(STICK_FOR_SLOT[slot], "X")) > 0
+        time.sleep(0.3)
+    player.wait_for_score_change(before)
+    if hits == 0:
+        raise Failure("the stick and X clicked hit nothing in 5 shots")
+    for name, picture_shown in (("A", "title_320.png"), ("Y", "instructions_320.png"), ("A", "title_320.png"),
+                                ("B", "instructions_320.png")):
+        player.click_buttons(name)
+        player.wait_for_picture(picture_shown)
+    box = region_box(*TOP_ENTRY_REGION)
+    wait_for(lambda: mismatched(player.look(), player.kept["touched table"], box) == 0, "the table by mouse")
+    player.click_buttons("A")
+    player.wait_for_picture("title_320.png")
+    player.browser.click_at(*player.browser.centre_of("#face-toggle"))
 
 
 # Each step: (name, what it does and checks). They run in order, each from where the last left.
@@ -443,7 +844,16 @@ STEPS = [
     ("a game that enters the table", a_game_that_enters_the_table),
     ("the table after a reload", the_table_after_a_reload),
     ("storage refused: play on in memory", storage_refused),
+    ("Tab is the browser's", tab_is_the_browsers),
     ("the credits end the game", the_credits_end_the_game),
+    ("Enter on Play again", play_again_by_enter),
+    ("the mute silences music and effects", mute_silences_music_and_effects),
+    ("a gamepad found after load", a_gamepad_found_after_load),
+    ("sound after the first tap", sound_after_the_first_tap),
+    ("a whole game by touch", a_whole_game_by_touch),
+    ("title, instructions and credits by touch", title_instructions_and_credits_by_touch),
+    ("taps on a scrolled page", taps_on_a_scrolled_page),
+    ("the on-screen buttons by mouse", the_on_screen_buttons_by_mouse),
 ]
 
 

@@ -7,12 +7,16 @@ var statusLine = document.getElementById('status');
 var errorLines = [];
 // A word to the player that outlasts the loader's messages.
 var pageNote = '';
+// Set when the game has ended: from then on the page is the browser's alone.
+var gameEnded = false;
 
 // The largest whole multiple of 320x240 that fits beside the name at the top of the page.
 function FitScreen() {
   var heading = document.querySelector('h1').offsetHeight;
-  var across = Math.floor(window.innerWidth / 320);
-  var down = Math.floor((window.innerHeight - heading - 8) / 240);
+  // The console's face, when shown, takes its room beside or below the screen.
+  var face = typeof ConsoleFaceRoom === 'function' ? ConsoleFaceRoom() : {across: 0, down: 0};
+  var across = Math.floor((window.innerWidth - face.across) / 320);
+  var down = Math.floor((window.innerHeight - heading - 8 - face.down) / 240);
   var scale = Math.max(1, Math.min(across, down));
   document.documentElement.style.setProperty('--scale', scale);
 }
@@ -42,6 +46,8 @@ var Module = {
   // Called by the game when it ends: after the credits, or when it could not start, with
   // what it wrote on its error stream.
   showEndPage: function (started) {
+    gameEnded = true;
+    document.body.classList.add('ended');
     canvas.hidden = true;
     document.getElementById('ended').hidden = false;
     if (!started) {
@@ -62,9 +68,12 @@ document.getElementById('play-again').addEventListener('click', function () {
 });
 
 // The game takes every key it is given and keeps it from the browser; the browser's own
-// shortcuts (F-keys, Ctrl, Alt and Meta combinations) never reach it.
+// keys never reach it: shortcuts (F-keys, Ctrl, Alt and Meta combinations), Tab that moves
+// the focus, keys typed into the page's own controls, and every key once the game has
+// ended (Enter and Space then press "Play again").
 function BrowserShortcut(event) {
-  return event.ctrlKey || event.altKey || event.metaKey || /^F\d+$/.test(event.key);
+  return gameEnded || event.key === 'Tab' || event.target instanceof HTMLInputElement ||
+    event.ctrlKey || event.altKey || event.metaKey || /^F\d+$/.test(event.key);
 }
 ['keydown', 'keyup', 'keypress'].forEach(function (type) {
   window.addEventListener(type, function (event) {
