@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <ctype.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -19,28 +21,174 @@
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/files.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
 
-// README.md's key table, one row per key.
+// README.md's key table, read from README.md itself: one row per key it names, with the button
+// its row names. Rows for no button (the mouse, the whole screen) are left out.
 struct KeyRow {
     SDLKey key;
     int button;
+    bool arrow;  // an arrow key: a stick direction through the diagonal logic, no button alone
 };
 
-const KeyRow ReadmeKeys[] = {
-    {SDLK_KP7, BUTTON_UP_LEFT},    {SDLK_KP8, BUTTON_UP},          {SDLK_KP9, BUTTON_UP_RIGHT},
-    {SDLK_KP4, BUTTON_LEFT},       {SDLK_KP6, BUTTON_RIGHT},       {SDLK_KP1, BUTTON_DOWN_LEFT},
-    {SDLK_KP2, BUTTON_DOWN},       {SDLK_KP3, BUTTON_DOWN_RIGHT},  {SDLK_KP5, BUTTON_CLICK},
-    {SDLK_RETURN, BUTTON_START},   {SDLK_KP_ENTER, BUTTON_START},  {SDLK_TAB, BUTTON_SELECT},
-    {SDLK_a, BUTTON_A},            {SDLK_ESCAPE, BUTTON_A},        {SDLK_b, BUTTON_B},
-    {SDLK_BACKSPACE, BUTTON_B},    {SDLK_x, BUTTON_X},             {SDLK_SPACE, BUTTON_X},
-    {SDLK_y, BUTTON_Y},            {SDLK_l, BUTTON_L},             {SDLK_r, BUTTON_R},
-    {SDLK_PLUS, BUTTON_VOL_UP},    {SDLK_EQUALS, BUTTON_VOL_UP},   {SDLK_KP_PLUS, BUTTON_VOL_UP},
-    {SDLK_MINUS, BUTTON_VOL_DOWN}, {SDLK_KP_MINUS, BUTTON_VOL_DOWN},
+// README's names for the buttons, and for the keys that are not a letter or a keypad digit.
+const struct {
+    const char* name;
+    int button;
+} ButtonNames[] = {
+    {"START", BUTTON_START}, {"SELECT", BUTTON_SELECT}, {"A", BUTTON_A},
+    {"B", BUTTON_B},         {"X", BUTTON_X},           {"Y", BUTTON_Y},
+    {"L", BUTTON_L},         {"R", BUTTON_R},           {"volume up", BUTTON_VOL_UP},
+    {"volume down", BUTTON_VOL_DOWN}, {"stick click", BUTTON_CLICK},
 };
+const struct {
+    const char* name;
+    SDLKey key;
+} KeyNames[] = {
+    {"Return", SDLK_RETURN}, {"keypad Enter", SDLK_KP_ENTER}, {"Tab", SDLK_TAB},
+    {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE},   {"Space", SDLK_SPACE},
+    {"plus", SDLK_PLUS},     {"=", SDLK_EQUALS},              {"keypad +", SDLK_KP_PLUS},
+    {"minus", SDLK_MINUS},   {"keypad -", SDLK_KP_MINUS},
+};
+// The stick's directions as the keypad lays them out, and the arrows by name.
+const int Compass[3][3] = {{BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
+                           {BUTTON_LEFT, BUTTON_CLICK, BUTTON_RIGHT},
+                           {BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT}};
+const struct {
+    const char* name;
+    SDLKey key;
+    int button;
+} Arrows[] = {{"up", SDLK_UP, BUTTON_UP}, {"down", SDLK_DOWN, BUTTON_DOWN},
+              {"left", SDLK_LEFT, BUTTON_LEFT}, {"right", SDLK_RIGHT, BUTTON_RIGHT}};
+
+std::string Trim(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(Trim(text.substr(start, at - start)));
+    parts.push_back(Trim(text.substr(start)));
+    return parts;
+}
+
+// The key README names ("Return", "keypad 5", "A"), or SDLK_UNKNOWN.
+SDLKey KeyNamed(const std::string& name)
+{
+    for (const auto& k : KeyNames)
+        if (name == k.name) return k.key;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return (SDLKey)(SDLK_a + (name[0] - 'A'));
+    if (name.size() == 8 && name.compare(0, 7, "keypad ") == 0 && isdigit((unsigned char)name[7]))
+        return (SDLKey)(SDLK_KP0 + (name[7] - '0'));
+    return SDLK_UNKNOWN;
+}
+
+// The stick's row: the arrows named in "arrow keys (up, left, ...; ...)" and the keypad's
+// grid "keypad 7 8 9 / 4 6 / 1 2 3", top row first, the middle row without its centre.
+void AddStickKeys(const std::string& keys, std::vector<KeyRow>& rows)
+{
+    size_t arrows = keys.find("arrow keys (");
+    EXPECT_NE(std::string::npos, arrows) << keys;
+    if (arrows != std::string::npos) {
+        size_t start = arrows + strlen("arrow keys (");
+        for (const std::string& word : Split(keys.substr(start, keys.find_first_of(";)", start) - start), ',')) {
+            bool known = false;
+            for (const auto& a : Arrows)
+                if (word == a.name) {
+                    rows.push_back({a.key, a.button, true});
+                    known = true;
+                }
+            EXPECT_TRUE(known) << "README names an arrow '" << word << "'";
+        }
+    }
+    size_t keypad = keys.find("keypad ");
+    EXPECT_NE(std::string::npos, keypad) << keys;
+    if (keypad == std::string::npos) return;
+    size_t start = keypad + strlen("keypad ");
+    std::vector<std::string> grid = Split(keys.substr(start, keys.find_first_not_of("0123456789 /", start) - start), '/');
+    ASSERT_EQ(3u, grid.size()) << keys;
+    for (int row = 0; row < 3; ++row) {
+        std::vector<std::string> digits = Split(grid[row], ' ');
+        ASSERT_EQ(row == 1 ? 2u : 3u, digits.size()) << grid[row];
+        for (int i = 0; i < (int)digits.size(); ++i) {
+            int column = row == 1 && i == 1 ? 2 : i;
+            rows.push_back({KeyNamed("keypad " + digits[i]), Compass[row][column], false});
+        }
+    }
+}
+
+std::vector<KeyRow> ReadmeKeys()
+{
+    std::string readme = ReadWholeFile(SOURCE_DIR "/README.md");
+    size_t at = readme.find("\n### Keys\n");
+    EXPECT_NE(std::string::npos, at) << "README.md has no Keys section";
+    std::vector<KeyRow> rows;
+    if (at == std::string::npos) return rows;
+    at = readme.find("\n|", at);
+    bool header = true;
+    while (at != std::string::npos && readme.compare(at, 2, "\n|") == 0) {
+        size_t end = readme.find('\n', at + 1);
+        std::vector<std::string> cells = Split(readme.substr(at + 1, end - at - 1), '|');
+        at = end;
+        if (header || cells.size() < 3 || cells[1].compare(0, 3, "---") == 0) {
+            header = false;
+            continue;
+        }
+        std::string buttonText = Trim(cells[1].substr(0, cells[1].find(" (")));
+        if (buttonText == "stick directions") {
+            AddStickKeys(cells[2], rows);
+            continue;
+        }
+        std::vector<int> buttons;
+        for (const std::string& name : Split(buttonText, ','))
+            for (const auto& b : ButtonNames)
+                if (name == b.name) buttons.push_back(b.button);
+        if (buttons.empty()) continue;  // not one of the console's buttons
+
+        // "plus (also = and keypad +)": the keys of an "also" count too; other remarks in
+        // brackets are words about the keys.
+        std::string keys;
+        for (size_t j = 0; j < cells[2].size(); ++j) {
+            size_t close = cells[2].find(')', j);
+            if (cells[2][j] != '(' || close == std::string::npos) {
+                keys += cells[2][j];
+            } else if (cells[2].compare(j, 6, "(also ") == 0) {
+                keys += "," + cells[2].substr(j + 6, close - j - 6) + ",";
+                j = close;
+            } else {
+                j = close;
+            }
+        }
+        for (size_t j; (j = keys.find(" and ")) != std::string::npos;) keys.replace(j, 5, ",");
+        std::vector<std::string> names;
+        for (const std::string& name : Split(keys, ','))
+            if (!name.empty()) names.push_back(name);
+        // "L, R | L, R": one key each, in order.
+        if (buttons.size() > 1) {
+            EXPECT_EQ(buttons.size(), names.size()) << buttonText;
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            SDLKey key = KeyNamed(names[i]);
+            EXPECT_NE(SDLK_UNKNOWN, key) << "README names a key '" << names[i] << "' for " << buttonText;
+            rows.push_back({key, buttons[buttons.size() > 1 ? std::min(i, buttons.size() - 1) : 0], false});
+        }
+    }
+    // Every button has its keys, so the table was read whole.
+    for (int button = 0; button < BUTTON_COUNT; ++button)
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const KeyRow& r) { return r.button == button; }))
+            << "no key in README.md's table for button " << button;
+    return rows;
+}
 
 // Keys that are no button by themselves: the arrows go through the diagonal logic, the
 // rest mean nothing to the game.
@@ -65,8 +213,8 @@ const HatRow Hats[] = {
 };
 
 TEST(DeviceTables, EveryReadmeKeyGivesItsButton) {
-    for (const KeyRow& row : ReadmeKeys)
-        EXPECT_EQ(row.button, ButtonForKey(row.key)) << SDL_GetKeyName(row.key);
+    for (const KeyRow& row : ReadmeKeys())
+        EXPECT_EQ(row.arrow ? -1 : row.button, ButtonForKey(row.key)) << SDL_GetKeyName(row.key);
 }
 
 TEST(DeviceTables, OtherKeysGiveNoButton) {
@@ -162,7 +310,7 @@ protected:
 using Presses = std::vector<Press>;
 
 TEST_F(EventFilter, EveryReadmeKeyBecomesItsButtonAndTheKeyIsDropped) {
-    for (const KeyRow& row : ReadmeKeys) {
+    for (const KeyRow& row : ReadmeKeys()) {
         EXPECT_FALSE(Key(row.key, true)) << SDL_GetKeyName(row.key);
         EXPECT_EQ(Presses({{row.button, true}}), Drain()) << SDL_GetKeyName(row.key);
         EXPECT_FALSE(Key(row.key, false)) << SDL_GetKeyName(row.key);
