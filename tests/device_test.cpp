@@ -127,43 +127,56 @@ void AddStickKeys(const std::string& keys, std::vector<KeyRow>& rows)
     }
 }
 
-std::vector<KeyRow> ReadmeKeys()
+// The two cells of each body row of the first table under README.md's heading.
+std::vector<std::pair<std::string, std::string>> ReadmeTable(const std::string& heading)
 {
+    std::vector<std::pair<std::string, std::string>> rows;
     std::string readme = ReadWholeFile(SOURCE_DIR "/README.md");
-    size_t at = readme.find("\n### Keys\n");
-    EXPECT_NE(std::string::npos, at) << "README.md has no Keys section";
-    std::vector<KeyRow> rows;
+    size_t at = readme.find("\n" + heading + "\n");
+    EXPECT_NE(std::string::npos, at) << "README.md has no '" << heading << "'";
     if (at == std::string::npos) return rows;
     at = readme.find("\n|", at);
-    bool header = true;
-    while (at != std::string::npos && readme.compare(at, 2, "\n|") == 0) {
+    for (bool header = true; at != std::string::npos && readme.compare(at, 2, "\n|") == 0; header = false) {
         size_t end = readme.find('\n', at + 1);
         std::vector<std::string> cells = Split(readme.substr(at + 1, end - at - 1), '|');
         at = end;
-        if (header || cells.size() < 3 || cells[1].compare(0, 3, "---") == 0) {
-            header = false;
-            continue;
-        }
-        std::string buttonText = Trim(cells[1].substr(0, cells[1].find(" (")));
+        if (!header && cells.size() >= 3 && cells[1].compare(0, 3, "---") != 0) rows.push_back({cells[1], cells[2]});
+    }
+    return rows;
+}
+
+// The buttons a cell names ("L, R", "X (fire)"), in order; none for anything else.
+std::vector<int> ButtonsNamed(const std::string& cell)
+{
+    std::vector<int> buttons;
+    for (const std::string& name : Split(Trim(cell.substr(0, cell.find(" ("))), ','))
+        for (const auto& b : ButtonNames)
+            if (name == b.name) buttons.push_back(b.button);
+    return buttons;
+}
+
+std::vector<KeyRow> ReadmeKeys()
+{
+    std::vector<KeyRow> rows;
+    for (const auto& row : ReadmeTable("### Keys")) {
+        const std::string& keyCell = row.second;
+        std::string buttonText = Trim(row.first.substr(0, row.first.find(" (")));
         if (buttonText == "stick directions") {
-            AddStickKeys(cells[2], rows);
+            AddStickKeys(keyCell, rows);
             continue;
         }
-        std::vector<int> buttons;
-        for (const std::string& name : Split(buttonText, ','))
-            for (const auto& b : ButtonNames)
-                if (name == b.name) buttons.push_back(b.button);
+        std::vector<int> buttons = ButtonsNamed(buttonText);
         if (buttons.empty()) continue;  // not one of the console's buttons
 
         // "plus (also = and keypad +)": the keys of an "also" count too; other remarks in
         // brackets are words about the keys.
         std::string keys;
-        for (size_t j = 0; j < cells[2].size(); ++j) {
-            size_t close = cells[2].find(')', j);
-            if (cells[2][j] != '(' || close == std::string::npos) {
-                keys += cells[2][j];
-            } else if (cells[2].compare(j, 6, "(also ") == 0) {
-                keys += "," + cells[2].substr(j + 6, close - j - 6) + ",";
+        for (size_t j = 0; j < keyCell.size(); ++j) {
+            size_t close = keyCell.find(')', j);
+            if (keyCell[j] != '(' || close == std::string::npos) {
+                keys += keyCell[j];
+            } else if (keyCell.compare(j, 6, "(also ") == 0) {
+                keys += "," + keyCell.substr(j + 6, close - j - 6) + ",";
                 j = close;
             } else {
                 j = close;
@@ -195,9 +208,34 @@ std::vector<KeyRow> ReadmeKeys()
 const SDLKey UnmappedKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_c, SDLK_q,
                                SDLK_z, SDLK_1, SDLK_KP0, SDLK_LSHIFT, SDLK_F1, SDLK_DELETE};
 
-// README.md's gamepad table: button number -> button, -1 for none.
-const int ReadmePad[] = {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_L, BUTTON_R,
-                         BUTTON_SELECT, BUTTON_START, -1, BUTTON_CLICK, -1, -1, -1, -1, -1, -1};
+// README.md's gamepad table, read from README.md: the button for each of the gamepad's first
+// sixteen button numbers, -1 for none. A row's numbers are in the brackets of its first cell
+// ("A, B, X, Y (buttons 0 to 3)", "Back (6)"), one for each button its second cell names.
+std::vector<int> ReadmePad()
+{
+    std::vector<int> pad(16, -1);
+    int named = 0;
+    for (const auto& row : ReadmeTable("### Gamepad")) {
+        std::vector<int> buttons = ButtonsNamed(row.second);
+        size_t open = row.first.rfind('(');
+        if (buttons.empty() || open == std::string::npos) continue;  // the hat and the stick
+        std::string numbers = row.first.substr(open + 1, row.first.find(')', open) - open - 1);
+        std::vector<int> padButtons;
+        int first, last;
+        if (sscanf(numbers.c_str(), "buttons %d to %d", &first, &last) == 2) {
+            for (int n = first; n <= last; ++n) padButtons.push_back(n);
+        } else {
+            for (const std::string& n : Split(numbers, ',')) padButtons.push_back(atoi(n.c_str()));
+        }
+        EXPECT_EQ(buttons.size(), padButtons.size()) << row.first;
+        for (size_t i = 0; i < std::min(buttons.size(), padButtons.size()); ++i) {
+            if (padButtons[i] >= 0 && padButtons[i] < 16) pad[padButtons[i]] = buttons[i];
+            ++named;
+        }
+    }
+    EXPECT_EQ(9, named) << "README.md's gamepad table names nine buttons: A, B, X, Y, L, R, SELECT, START, the stick click";
+    return pad;
+}
 
 struct HatRow {
     Uint8 hat;
@@ -222,8 +260,9 @@ TEST(DeviceTables, OtherKeysGiveNoButton) {
 }
 
 TEST(DeviceTables, GamepadButtonsFollowTheCommonLayout) {
-    for (int pad = 0; pad < (int)(sizeof ReadmePad / sizeof ReadmePad[0]); ++pad)
-        EXPECT_EQ(ReadmePad[pad], ButtonForPadButton(pad)) << "pad button " << pad;
+    std::vector<int> readmePad = ReadmePad();
+    for (int pad = 0; pad < (int)readmePad.size(); ++pad)
+        EXPECT_EQ(readmePad[pad], ButtonForPadButton(pad)) << "pad button " << pad;
     EXPECT_EQ(-1, ButtonForPadButton(-1));
     EXPECT_EQ(-1, ButtonForPadButton(255));
 }
@@ -327,11 +366,12 @@ TEST_F(EventFilter, OtherKeysReachTheGameAsNothing) {
 }
 
 TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons) {
-    for (int pad = 0; pad < (int)(sizeof ReadmePad / sizeof ReadmePad[0]); ++pad) {
+    std::vector<int> readmePad = ReadmePad();
+    for (int pad = 0; pad < (int)readmePad.size(); ++pad) {
         EXPECT_FALSE(PadButton(pad, true)) << "the gamepad's own event never reaches the game";
         EXPECT_FALSE(PadButton(pad, false));
         Presses expected;
-        if (ReadmePad[pad] >= 0) expected = {{ReadmePad[pad], true}, {ReadmePad[pad], false}};
+        if (readmePad[pad] >= 0) expected = {{readmePad[pad], true}, {readmePad[pad], false}};
         EXPECT_EQ(expected, Drain()) << "pad button " << pad;
     }
 }
