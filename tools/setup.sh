@@ -10,8 +10,8 @@ set -euo pipefail
 # Debian 12 by itself (apt brings the dependencies); "@name" takes in another group.
 #   play       ./play: the compiler, CMake and SDL 1.2 (classic and sdl12-compat)
 #   unit       ./run-tests --quick: GoogleTest, zlib for the replay's frames and the media generator
-#   window     the scripts that play the desktop game in Xvfb with real keys and clicks, and the
-#              installed game's checks of its desktop entry and metainfo
+#   window     the scripts in tests/scripts: the desktop game in Xvfb with real keys and clicks,
+#              python3 with PIL, the installed game's checks of its desktop entry and metainfo
 #   fuzz       the fuzzers' clang build with libFuzzer
 #   page       tools/web-build.sh: emscripten, and the tune rendered and encoded for the page
 #   page-test  the page's test in headless Chromium
