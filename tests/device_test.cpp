@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <ctype.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -19,37 +21,221 @@
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/files.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"
 
 namespace {
 
-// README.md's key table, one row per key.
+// README.md's key table, read from README.md itself: one row per key it names, with the button
+// its row names. Rows for no button (the mouse, the whole screen) are left out.
 struct KeyRow {
     SDLKey key;
     int button;
+    bool arrow;  // an arrow key: a stick direction through the diagonal logic, no button alone
 };
 
-const KeyRow ReadmeKeys[] = {
-    {SDLK_KP7, BUTTON_UP_LEFT},    {SDLK_KP8, BUTTON_UP},          {SDLK_KP9, BUTTON_UP_RIGHT},
-    {SDLK_KP4, BUTTON_LEFT},       {SDLK_KP6, BUTTON_RIGHT},       {SDLK_KP1, BUTTON_DOWN_LEFT},
-    {SDLK_KP2, BUTTON_DOWN},       {SDLK_KP3, BUTTON_DOWN_RIGHT},  {SDLK_KP5, BUTTON_CLICK},
-    {SDLK_RETURN, BUTTON_START},   {SDLK_KP_ENTER, BUTTON_START},  {SDLK_TAB, BUTTON_SELECT},
-    {SDLK_a, BUTTON_A},            {SDLK_ESCAPE, BUTTON_A},        {SDLK_b, BUTTON_B},
-    {SDLK_BACKSPACE, BUTTON_B},    {SDLK_x, BUTTON_X},             {SDLK_SPACE, BUTTON_X},
-    {SDLK_y, BUTTON_Y},            {SDLK_l, BUTTON_L},             {SDLK_r, BUTTON_R},
-    {SDLK_PLUS, BUTTON_VOL_UP},    {SDLK_EQUALS, BUTTON_VOL_UP},   {SDLK_KP_PLUS, BUTTON_VOL_UP},
-    {SDLK_MINUS, BUTTON_VOL_DOWN}, {SDLK_KP_MINUS, BUTTON_VOL_DOWN},
+// README's names for the buttons, and for the keys that are not a letter or a keypad digit.
+const struct {
+    const char* name;
+    int button;
+} ButtonNames[] = {
+    {"START", BUTTON_START}, {"SELECT", BUTTON_SELECT}, {"A", BUTTON_A},
+    {"B", BUTTON_B},         {"X", BUTTON_X},           {"Y", BUTTON_Y},
+    {"L", BUTTON_L},         {"R", BUTTON_R},           {"volume up", BUTTON_VOL_UP},
+    {"volume down", BUTTON_VOL_DOWN}, {"stick click", BUTTON_CLICK},
 };
+const struct {
+    const char* name;
+    SDLKey key;
+} KeyNames[] = {
+    {"Return", SDLK_RETURN}, {"keypad Enter", SDLK_KP_ENTER}, {"Tab", SDLK_TAB},
+    {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE},   {"Space", SDLK_SPACE},
+    {"plus", SDLK_PLUS},     {"=", SDLK_EQUALS},              {"keypad +", SDLK_KP_PLUS},
+    {"minus", SDLK_MINUS},   {"keypad -", SDLK_KP_MINUS},
+};
+// The stick's directions as the keypad lays them out, and the arrows by name.
+const int Compass[3][3] = {{BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
+                           {BUTTON_LEFT, BUTTON_CLICK, BUTTON_RIGHT},
+                           {BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT}};
+const struct {
+    const char* name;
+    SDLKey key;
+    int button;
+} Arrows[] = {{"up", SDLK_UP, BUTTON_UP}, {"down", SDLK_DOWN, BUTTON_DOWN},
+              {"left", SDLK_LEFT, BUTTON_LEFT}, {"right", SDLK_RIGHT, BUTTON_RIGHT}};
+
+std::string Trim(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(Trim(text.substr(start, at - start)));
+    parts.push_back(Trim(text.substr(start)));
+    return parts;
+}
+
+// The key README names ("Return", "keypad 5", "A"), or SDLK_UNKNOWN.
+SDLKey KeyNamed(const std::string& name)
+{
+    for (const auto& k : KeyNames)
+        if (name == k.name) return k.key;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return (SDLKey)(SDLK_a + (name[0] - 'A'));
+    if (name.size() == 8 && name.compare(0, 7, "keypad ") == 0 && isdigit((unsigned char)name[7]))
+        return (SDLKey)(SDLK_KP0 + (name[7] - '0'));
+    return SDLK_UNKNOWN;
+}
+
+// The stick's row: the arrows named in "arrow keys (up, left, ...; ...)" and the keypad's
+// grid "keypad 7 8 9 / 4 6 / 1 2 3", top row first, the middle row without its centre.
+void AddStickKeys(const std::string& keys, std::vector<KeyRow>& rows)
+{
+    size_t arrows = keys.find("arrow keys (");
+    EXPECT_NE(std::string::npos, arrows) << keys;
+    if (arrows != std::string::npos) {
+        size_t start = arrows + strlen("arrow keys (");
+        for (const std::string& word : Split(keys.substr(start, keys.find_first_of(";)", start) - start), ',')) {
+            bool known = false;
+            for (const auto& a : Arrows)
+                if (word == a.name) {
+                    rows.push_back({a.key, a.button, true});
+                    known = true;
+                }
+            EXPECT_TRUE(known) << "README names an arrow '" << word << "'";
+        }
+    }
+    size_t keypad = keys.find("keypad ");
+    EXPECT_NE(std::string::npos, keypad) << keys;
+    if (keypad == std::string::npos) return;
+    size_t start = keypad + strlen("keypad ");
+    std::vector<std::string> grid = Split(keys.substr(start, keys.find_first_not_of("0123456789 /", start) - start), '/');
+    ASSERT_EQ(3u, grid.size()) << keys;
+    for (int row = 0; row < 3; ++row) {
+        std::vector<std::string> digits = Split(grid[row], ' ');
+        ASSERT_EQ(row == 1 ? 2u : 3u, digits.size()) << grid[row];
+        for (int i = 0; i < (int)digits.size(); ++i) {
+            int column = row == 1 && i == 1 ? 2 : i;
+            rows.push_back({KeyNamed("keypad " + digits[i]), Compass[row][column], false});
+        }
+    }
+}
+
+// The two cells of each body row of the first table under README.md's heading.
+std::vector<std::pair<std::string, std::string>> ReadmeTable(const std::string& heading)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string readme = ReadWholeFile(SOURCE_DIR "/README.md");
+    size_t at = readme.find("\n" + heading + "\n");
+    EXPECT_NE(std::string::npos, at) << "README.md has no '" << heading << "'";
+    if (at == std::string::npos) return rows;
+    at = readme.find("\n|", at);
+    for (bool header = true; at != std::string::npos && readme.compare(at, 2, "\n|") == 0; header = false) {
+        size_t end = readme.find('\n', at + 1);
+        std::vector<std::string> cells = Split(readme.substr(at + 1, end - at - 1), '|');
+        at = end;
+        if (!header && cells.size() >= 3 && cells[1].compare(0, 3, "---") != 0) rows.push_back({cells[1], cells[2]});
+    }
+    return rows;
+}
+
+// The buttons a cell names ("L, R", "X (fire)"), in order; none for anything else.
+std::vector<int> ButtonsNamed(const std::string& cell)
+{
+    std::vector<int> buttons;
+    for (const std::string& name : Split(Trim(cell.substr(0, cell.find(" ("))), ','))
+        for (const auto& b : ButtonNames)
+            if (name == b.name) buttons.push_back(b.button);
+    return buttons;
+}
+
+std::vector<KeyRow> ReadmeKeys()
+{
+    std::vector<KeyRow> rows;
+    for (const auto& row : ReadmeTable("### Keys")) {
+        const std::string& keyCell = row.second;
+        std::string buttonText = Trim(row.first.substr(0, row.first.find(" (")));
+        if (buttonText == "stick directions") {
+            AddStickKeys(keyCell, rows);
+            continue;
+        }
+        std::vector<int> buttons = ButtonsNamed(buttonText);
+        if (buttons.empty()) continue;  // not one of the console's buttons
+
+        // "plus (also = and keypad +)": the keys of an "also" count too; other remarks in
+        // brackets are words about the keys.
+        std::string keys;
+        for (size_t j = 0; j < keyCell.size(); ++j) {
+            size_t close = keyCell.find(')', j);
+            if (keyCell[j] != '(' || close == std::string::npos) {
+                keys += keyCell[j];
+            } else if (keyCell.compare(j, 6, "(also ") == 0) {
+                keys += "," + keyCell.substr(j + 6, close - j - 6) + ",";
+                j = close;
+            } else {
+                j = close;
+            }
+        }
+        for (size_t j; (j = keys.find(" and ")) != std::string::npos;) keys.replace(j, 5, ",");
+        std::vector<std::string> names;
+        for (const std::string& name : Split(keys, ','))
+            if (!name.empty()) names.push_back(name);
+        // "L, R | L, R": one key each, in order.
+        if (buttons.size() > 1) {
+            EXPECT_EQ(buttons.size(), names.size()) << buttonText;
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            SDLKey key = KeyNamed(names[i]);
+            EXPECT_NE(SDLK_UNKNOWN, key) << "README names a key '" << names[i] << "' for " << buttonText;
+            rows.push_back({key, buttons[buttons.size() > 1 ? std::min(i, buttons.size() - 1) : 0], false});
+        }
+    }
+    // Every button has its keys, so the table was read whole.
+    for (int button = 0; button < BUTTON_COUNT; ++button)
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const KeyRow& r) { return r.button == button; }))
+            << "no key in README.md's table for button " << button;
+    return rows;
+}
 
 // Keys that are no button by themselves: the arrows go through the diagonal logic, the
 // rest mean nothing to the game.
 const SDLKey UnmappedKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_c, SDLK_q,
                                SDLK_z, SDLK_1, SDLK_KP0, SDLK_LSHIFT, SDLK_F1, SDLK_DELETE};
 
-// README.md's gamepad table: button number -> button, -1 for none.
-const int ReadmePad[] = {BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_L, BUTTON_R,
-                         BUTTON_SELECT, BUTTON_START, -1, BUTTON_CLICK, -1, -1, -1, -1, -1, -1};
+// README.md's gamepad table, read from README.md: the button for each of the gamepad's first
+// sixteen button numbers, -1 for none. A row's numbers are in the brackets of its first cell
+// ("A, B, X, Y (buttons 0 to 3)", "Back (6)"), one for each button its second cell names.
+std::vector<int> ReadmePad()
+{
+    std::vector<int> pad(16, -1);
+    int named = 0;
+    for (const auto& row : ReadmeTable("### Gamepad")) {
+        std::vector<int> buttons = ButtonsNamed(row.second);
+        size_t open = row.first.rfind('(');
+        if (buttons.empty() || open == std::string::npos) continue;  // the hat and the stick
+        std::string numbers = row.first.substr(open + 1, row.first.find(')', open) - open - 1);
+        std::vector<int> padButtons;
+        int first, last;
+        if (sscanf(numbers.c_str(), "buttons %d to %d", &first, &last) == 2) {
+            for (int n = first; n <= last; ++n) padButtons.push_back(n);
+        } else {
+            for (const std::string& n : Split(numbers, ',')) padButtons.push_back(atoi(n.c_str()));
+        }
+        EXPECT_EQ(buttons.size(), padButtons.size()) << row.first;
+        for (size_t i = 0; i < std::min(buttons.size(), padButtons.size()); ++i) {
+            if (padButtons[i] >= 0 && padButtons[i] < 16) pad[padButtons[i]] = buttons[i];
+            ++named;
+        }
+    }
+    EXPECT_EQ(9, named) << "README.md's gamepad table names nine buttons: A, B, X, Y, L, R, SELECT, START, the stick click";
+    return pad;
+}
 
 struct HatRow {
     Uint8 hat;
@@ -65,8 +251,8 @@ const HatRow Hats[] = {
 };
 
 TEST(DeviceTables, EveryReadmeKeyGivesItsButton) {
-    for (const KeyRow& row : ReadmeKeys)
-        EXPECT_EQ(row.button, ButtonForKey(row.key)) << SDL_GetKeyName(row.key);
+    for (const KeyRow& row : ReadmeKeys())
+        EXPECT_EQ(row.arrow ? -1 : row.button, ButtonForKey(row.key)) << SDL_GetKeyName(row.key);
 }
 
 TEST(DeviceTables, OtherKeysGiveNoButton) {
@@ -74,8 +260,9 @@ TEST(DeviceTables, OtherKeysGiveNoButton) {
 }
 
 TEST(DeviceTables, GamepadButtonsFollowTheCommonLayout) {
-    for (int pad = 0; pad < (int)(sizeof ReadmePad / sizeof ReadmePad[0]); ++pad)
-        EXPECT_EQ(ReadmePad[pad], ButtonForPadButton(pad)) << "pad button " << pad;
+    std::vector<int> readmePad = ReadmePad();
+    for (int pad = 0; pad < (int)readmePad.size(); ++pad)
+        EXPECT_EQ(readmePad[pad], ButtonForPadButton(pad)) << "pad button " << pad;
     EXPECT_EQ(-1, ButtonForPadButton(-1));
     EXPECT_EQ(-1, ButtonForPadButton(255));
 }
@@ -162,7 +349,7 @@ protected:
 using Presses = std::vector<Press>;
 
 TEST_F(EventFilter, EveryReadmeKeyBecomesItsButtonAndTheKeyIsDropped) {
-    for (const KeyRow& row : ReadmeKeys) {
+    for (const KeyRow& row : ReadmeKeys()) {
         EXPECT_FALSE(Key(row.key, true)) << SDL_GetKeyName(row.key);
         EXPECT_EQ(Presses({{row.button, true}}), Drain()) << SDL_GetKeyName(row.key);
         EXPECT_FALSE(Key(row.key, false)) << SDL_GetKeyName(row.key);
@@ -179,11 +366,12 @@ TEST_F(EventFilter, OtherKeysReachTheGameAsNothing) {
 }
 
 TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons) {
-    for (int pad = 0; pad < (int)(sizeof ReadmePad / sizeof ReadmePad[0]); ++pad) {
+    std::vector<int> readmePad = ReadmePad();
+    for (int pad = 0; pad < (int)readmePad.size(); ++pad) {
         EXPECT_FALSE(PadButton(pad, true)) << "the gamepad's own event never reaches the game";
         EXPECT_FALSE(PadButton(pad, false));
         Presses expected;
-        if (ReadmePad[pad] >= 0) expected = {{ReadmePad[pad], true}, {ReadmePad[pad], false}};
+        if (readmePad[pad] >= 0) expected = {{readmePad[pad], true}, {readmePad[pad], false}};
         EXPECT_EQ(expected, Drain()) << "pad button " << pad;
     }
 }

@@ -178,9 +178,12 @@ TEST(Particles, OneStepInDoublePrecisionWithPiAsAFloat)
         EXPECT_EQ(p.x, c.xStep);
         EXPECT_EQ(p.y, c.yStep);
     }
-    // The design's rounded figures, as a reader would check them.
-    EXPECT_NEAR(-8.7e-8, -8.7422780003724825e-08, 0.05e-8);
-    EXPECT_NEAR(1.7e-7, 1.7484556000744949e-07, 0.05e-7);
+    // The design's rounded figures for the steps straight up and to the left, against what a
+    // step gives: pi as a float leaves them a trace off the axis.
+    SetPool({Spark(0.0, 0.0, 90, 1.0), Spark(0.0, 0.0, 180, 1.0)});
+    UpdateParticles();
+    EXPECT_NEAR(ParticlePool.particles[0].x, -8.7e-8, 0.05e-8);
+    EXPECT_NEAR(ParticlePool.particles[1].y, 1.7e-7, 0.05e-7);
 
     // The sum runs onto the old position, in that order.
     SetPool({Spark(100.25, 50.5, 37, 1.5)});

@@ -36,7 +36,7 @@ jobs="$(nproc)"
 started=$SECONDS
 say() { echo "[console-build] $*"; }
 
-tools/setup.sh
+tools/setup.sh arm
 run_as_root=()
 [ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
 

@@ -11,7 +11,7 @@ source_dir="$PWD"
 folder="${1:-}"
 [ -n "$folder" ] && folder="$(realpath -m "$folder")"
 
-tools/setup.sh
+tools/setup.sh page
 
 # Debian's emscripten runs its JavaScript tools on whatever node comes first on PATH; they
 # need Debian's node modules, which a node from elsewhere does not look in.
