@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "system/browser_pushed_events.h"
+#include "system/browser/browser_pushed_events.h"
 #include "system/controls.h"
 
 // The next event the page produced (keys, clicks, gamepads), or 0 when there is none.
