@@ -4,7 +4,7 @@
 # sounds in share/penga-gallery/media, a desktop entry, icons in the hicolor theme, AppStream
 # metainfo, a manual page, and the documents in share/doc/penga-gallery. Installed, the game
 # finds its data from its own executable and keeps its high-score table in the player's own
-# folder (src/system/desktop_folders.cpp), so the same tree works under /usr, /usr/local, a
+# folder (src/system/desktop/desktop_folders.cpp), so the same tree works under /usr, /usr/local, a
 # home prefix or an unpacked package.
 #
 # For the console, the folder to copy to its card: the game as penga.gpe beside media/, the

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "system/desktop_folders.h"
+#include "system/desktop/desktop_folders.h"
 
 namespace {
 

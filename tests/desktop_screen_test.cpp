@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-#include "system/desktop_screen.h"
+#include "system/desktop/desktop_screen.h"
 #include "system/platform.h"
 #include "support/pixels.h"
 #include "support/test_support.h"

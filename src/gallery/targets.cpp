@@ -72,15 +72,12 @@ int ChooseRaisedSlot()
     return RaisedSlot;
 }
 
-// Called at a game start, after a hit and at a target's bottom turn.
 void RaiseRandomTarget()
 {
     int slot = ChooseRaisedSlot();
     Targets[slot]->SetActive(1);
 }
 
-// Called by the main loop once per pass, whatever the screen: a raise left over from a
-// finished game goes on cycling unseen.
 void UpdateGallery()
 {
     for (int slot = 1; slot <= 9; ++slot) Targets[slot]->Update();

@@ -35,9 +35,11 @@ extern int BurstY;
 
 // RaisedSlot = rand() % 9 + 1; returns it.
 int ChooseRaisedSlot();
-// Chooses a slot and raises its target.
+// Called at a game start, after a hit and at a target's bottom turn: chooses a slot and
+// raises its target.
 void RaiseRandomTarget();
-// Called once per pass in every state: the nine targets in slot order, then the particles.
+// Called by the main loop once per pass in every state: the nine targets in slot order, then
+// the particles. A raise left over from a finished game goes on cycling unseen.
 void UpdateGallery();
 
 #endif

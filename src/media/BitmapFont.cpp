@@ -32,12 +32,7 @@ static Sint32 RunEnd(const Font* font, int run) { return font->runEdges[2 * run 
 // Glyph k's cell runs from the middle of marker run k to the middle of run k + 1.
 static int CellLeft(const Font* font, int k) { return (RunStart(font, k) + RunEnd(font, k)) / 2; }
 
-// Called by LoadFont on the locked font image, and by anyone who needs a raw pixel value.
-// The surface must be locked. The row is the caller's to keep inside; the column is checked
-// here, since one past the edge would quietly read the next row's pixels.
-// Three-byte pixels are read back channel by channel and mapped again, so the value
-// compares equal to what SDL_MapRGB gives for the same colour on that surface; other
-// depths give the stored value as it is.
+// The column is checked, since one past the edge would quietly read the next row's pixels.
 Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
 {
     assert(X>=0);
@@ -81,7 +76,6 @@ static void CutGlyphs(Font* font, int runs)
     SDL_FreeSurface(sheet);
 }
 
-// Called by start-up for each of the two fonts, with the image IMG_Load gave (or none).
 Font* LoadFont(SDL_Surface* image)
 {
     if (!image) return NULL;
@@ -128,7 +122,6 @@ Font* LoadFont(SDL_Surface* image)
     return font;
 }
 
-// Called by every screen that writes text, once per line per frame.
 void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
 {
     if (!text || !font) return;

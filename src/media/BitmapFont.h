@@ -20,15 +20,21 @@ struct Font {
 extern Font* TextFont;
 extern Font* ScoreFont;
 
-// Raw value of the pixel at (X, Y) of a locked surface.
+// Called by LoadFont on the locked font image, and by anyone who needs a raw pixel value: the
+// value of the pixel at (X, Y) of a locked surface. The row is the caller's to keep inside; a
+// column outside stops the game on an assertion, in release builds too. A three-byte pixel
+// is mapped again from its channels, so that it compares equal to what SDL_MapRGB gives for
+// the same colour on that surface; other depths give the stored value as it is.
 Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y);
 
-// Measures the marker runs of image and takes ownership of it. Returns no font for no
+// Called by start-up for each of the two fonts, with the image LoadPicture gave (or none):
+// measures the marker runs of image and takes ownership of it. Returns no font for no
 // image, and for an image that cannot be a font (fewer than two marker runs, so no space
 // width) or when the record cannot be allocated; the image is then released.
 Font* LoadFont(SDL_Surface* image);
 
-// Writes text with font onto dest, the pen starting at column x, the glyphs' top at row y.
+// Called by every screen that writes text, once per line per frame: writes text with font
+// onto dest, the pen starting at column x, the glyphs' top at row y.
 void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text);
 
 #endif

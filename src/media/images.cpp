@@ -10,7 +10,6 @@ const SDL_Color ColourKey = {255, 0, 255, 0};
 
 SDL_Surface* Backdrop = NULL;
 
-// Called by the targets' constructors, LoadPlayfield and LoadStaticAnimation.
 SDL_Surface* LoadImage(const char* path, bool keyed, bool converted)
 {
     SDL_Surface* loaded = LoadPicture(path);
@@ -69,7 +68,6 @@ bool InScreenFormat(const SDL_Surface* surface)
            mine->Gmask == screen->Gmask && mine->Bmask == screen->Bmask;
 }
 
-// Called by start-up and by every handler that changes the picture behind a screen.
 void LoadBackdrop(const char* path)
 {
     Backdrop = ConvertToScreen(LoadPicture(path));

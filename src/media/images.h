@@ -14,9 +14,11 @@ extern const SDL_Color ColourKey;
 // Empty during play. Whoever replaces it releases the surface it held.
 extern SDL_Surface* Backdrop;
 
-// The one loading procedure of all sprites: LoadPicture (no surface for a picture that is
-// not a regular file of the size the game expects), the palette onto the Screen, the colour
-// key if keyed (run-length encoded), and conversion to the Screen's format if converted.
+// Called by every loader of sprites (the targets' constructors, the playfield's, the sparks'
+// and the interference patch's): the one loading procedure of all sprites. LoadPicture (no
+// surface for a picture that is not a regular file of the size the game expects), the
+// palette onto the Screen, the colour key if keyed (run-length encoded), and conversion to
+// the Screen's format if converted.
 SDL_Surface* LoadImage(const char* path, bool keyed, bool converted);
 
 // Called by LoadImage, LoadBackdrop, a target's first draw and the font loader, once there is
@@ -34,8 +36,9 @@ SDL_Surface* CutPicture(SDL_Surface* sheet, SDL_Rect area);
 // True when the surface's pixels are laid out as the Screen's: blits from it copy, never convert.
 bool InScreenFormat(const SDL_Surface* surface);
 
-// Loads a full-screen picture into Backdrop, converted to the Screen's format. Overwrites
-// the handle without releasing what it held: the caller does that first.
+// Called by start-up for the splash and by SwitchBackdrop: loads a full-screen picture into
+// Backdrop, converted to the Screen's format. Overwrites the handle without releasing what
+// it held: the caller does that first.
 void LoadBackdrop(const char* path);
 
 // Releases the held backdrop, if any, then loads path as the new one. Used by every

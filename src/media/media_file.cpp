@@ -24,7 +24,6 @@ static void SetMissingError(const char* path)
     SDL_SetError("missing");
 }
 
-// Called by the picture and sound loaders for every media file.
 SDL_RWops* OpenMediaFile(const char* path)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -4,10 +4,11 @@
 
 #include <SDL.h>
 
-// Opens path for reading when it is a regular file. A FIFO or a device in its place is
-// never waited on, and like a directory or a missing file gives no reader. Returns a reader
-// that closes the file when released, or none with SDL_GetError() saying what is wrong in
-// a few words (naming a missing media folder when the game was started elsewhere).
+// Called by the picture and sound loaders for every media file: opens path for reading when
+// it is a regular file. A FIFO or a device in its place is never waited on, and like a
+// directory or a missing file gives no reader. Returns a reader that closes the file when
+// released, or none with SDL_GetError() saying what is wrong in a few words (naming a
+// missing media folder when the game was started elsewhere).
 SDL_RWops* OpenMediaFile(const char* path);
 
 #endif

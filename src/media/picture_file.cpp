@@ -115,7 +115,6 @@ static SDL_RWops* OpenPicture(const char* path, bool mustBePng)
     return reader;
 }
 
-// Called by LoadImage, LoadBackdrop and start-up's fonts.
 SDL_Surface* LoadPicture(const char* path)
 {
     SDL_RWops* reader = OpenPicture(path, false);
@@ -151,7 +150,6 @@ static bool CheckChunks(SDL_RWops* reader)
     return true;
 }
 
-// Called by start-up's check of every picture, before the splash.
 bool CheckPictureFile(const char* path)
 {
     SDL_RWops* reader = OpenPicture(path, true);

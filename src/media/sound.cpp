@@ -98,8 +98,6 @@ static bool IsPlayableWave(SDL_RWops* reader, char (&why)[100])
     }
 }
 
-// Called by InitSystem once the audio device is open. Returns no chunk for a missing or
-// unplayable file.
 Mix_Chunk* LoadEffect(const char* path)
 {
     SDL_RWops* reader = OpenSound(path);
@@ -116,9 +114,8 @@ Mix_Chunk* LoadEffect(const char* path)
     return chunk;
 }
 
-// Called by InitSystem once the audio device is open. Only a MOD module reaches the mixer,
-// and as a MOD: the mixer otherwise picks its decoder from the content. Returns no music
-// for a missing or unplayable file.
+// Only a MOD module reaches the mixer, and as a MOD: the mixer otherwise picks its decoder
+// from the content.
 Mix_Music* LoadMusic(const char* path)
 {
     SDL_RWops* reader = OpenSound(path);
@@ -136,14 +133,12 @@ Mix_Music* LoadMusic(const char* path)
     return music;
 }
 
-// Called by Fire for each hit and miss. The mixer refuses an empty chunk or a full set of
-// channels, and the game goes on without that effect.
+// The mixer itself refuses an empty chunk or a full set of channels.
 void PlaySound(Mix_Chunk* chunk)
 {
     Mix_PlayChannelTimed(-1, chunk, 0, -1);
 }
 
-// Called by HandleEvents for the volume buttons; the main loop applies Volume each pass.
 void StepVolume(int direction)
 {
     if (direction == 1) {

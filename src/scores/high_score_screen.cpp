@@ -10,8 +10,6 @@
 #include "scores/high_score_table.h"
 #include "system/platform.h"
 
-// Called by DrawScreen every pass in STATE_HIGH_SCORES, and at once when B on the title
-// opens the screen. Drawn afresh from the table each time, over the instructions backdrop.
 void DrawHighScoreScreen() {
     SDL_BlitSurface(Backdrop, NULL, Screen, NULL);
     DrawStaticAnimation();
@@ -20,8 +18,6 @@ void DrawHighScoreScreen() {
     FlipScreen();
 }
 
-// Called by DrawHighScoreScreen. The scores stand in a column at x 155 whatever the width of
-// the names; a slot without a name shows only its score.
 void DrawHighScoreTable() {
     DrawText(Screen, TextFont, 105, 25, "HIGH SCORES");
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {

@@ -16,13 +16,10 @@ static int InsertionSlot() {
     return -1;
 }
 
-// Called once per game by DrawGameOver, to choose between name entry and the result screen.
 bool IsHighScore() {
     return InsertionSlot() >= 0;
 }
 
-// Called by AddLetterOrConfirm on the third X, before the file is saved. The entries below
-// the slot move down with their names, and the last one leaves the table.
 void AddHighScore() {
     int slot = InsertionSlot();
     if (slot < 0) return;

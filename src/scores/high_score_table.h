@@ -23,9 +23,13 @@ extern HighScoreTableRecord HighScoreTable;
 // puts in the table. Emptied at every game start.
 extern std::string NameText;
 
-// Called once per game by DrawGameOver: does Score enter the table?
+// Called once per game by DrawGameOver, to choose between name entry and the result screen:
+// does Score enter the table? A score equal to one there does, above it.
 bool IsHighScore();
-// Called by name entry on the third X: inserts Score under NameText.
+// Called by name entry before the table is saved: on the third X, and when the game is
+// closed during name entry (SaveNameSoFar). Inserts Score under NameText; the entries below
+// its slot move down with their names, and the last one leaves the table. A score that does
+// not enter changes nothing.
 void AddHighScore();
 
 #endif

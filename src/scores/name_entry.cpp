@@ -23,9 +23,10 @@ static char CurrentCharacter() {
     return NameAlphabet[LetterIndex];
 }
 
-// The only place that writes into NameText: one character at a position within the name's
-// three, replacing what stands there or lengthening the name (with blanks, should it ever
-// end before the position). The name can never grow past three characters.
+// Where NameText is spelled (a game start empties it, and SaveNameSoFar cuts off the
+// character not yet confirmed): one character at a position within the name's three,
+// replacing what stands there or lengthening the name (with blanks, should it ever end
+// before the position). The name can never grow past three characters.
 static void PutNameCharacter(int position, char character) {
     if (position < 0 || position >= HIGH_SCORE_NAME_LENGTH) return;
     if ((int)NameText.size() > position) {
@@ -42,8 +43,6 @@ static void ShowCurrentCharacter() {
     PutNameCharacter(NameLength, LetterText[0]);
 }
 
-// Called by DrawScreen every pass in STATE_NAME_ENTRY: the confirmed characters followed by
-// the current one, over the instructions backdrop.
 void DrawNameEntry() {
     SDL_BlitSurface(Backdrop, NULL, Screen, NULL);
     ShowCurrentCharacter();
@@ -54,29 +53,22 @@ void DrawNameEntry() {
     FlipScreen();
 }
 
-// Called by HandleEvents for LEFT in STATE_NAME_ENTRY; A wraps round to the exclamation mark.
 void PreviousLetter() {
     int size = (int)NameAlphabet.size();
     LetterIndex = ((LetterIndex - 1) % size + size) % size;
 }
 
-// Called by HandleEvents for RIGHT in STATE_NAME_ENTRY; the exclamation mark wraps to A.
 void NextLetter() {
     int size = (int)NameAlphabet.size();
     LetterIndex = ((LetterIndex + 1) % size + size) % size;
 }
 
-// Called by HandleEvents for B in STATE_NAME_ENTRY. The current character's place becomes a
-// blank and the position steps back, so the next frame draws the current character over the
-// last confirmed one. The current character stays what it was.
 void DeleteLetter() {
     if (NameLength <= 0) return;
     PutNameCharacter(NameLength, ' ');
     --NameLength;
 }
 
-// Called by HandleEvents for X in STATE_NAME_ENTRY. The first two presses confirm a
-// character each; the third enters the name, saves the table and opens the high scores.
 void AddLetterOrConfirm() {
     if (NameLength < HIGH_SCORE_NAME_LENGTH - 1) {
         // X may come before the frame that shows the current character (the player still
@@ -91,10 +83,8 @@ void AddLetterOrConfirm() {
     SetGameState(STATE_HIGH_SCORES);
 }
 
-// Called by the main loop when the window is closed (or SIGTERM comes) in STATE_NAME_ENTRY:
-// as an arcade does when its initials timer runs out, the score goes into the table under
-// the characters confirmed so far (the one being chosen is not yet spelled), and the table
-// is saved. The game ends right after.
+// As an arcade does when its initials timer runs out: the player keeps the place with what
+// was spelled.
 void SaveNameSoFar() {
     if ((int)NameText.size() > NameLength) NameText.resize(NameLength < 0 ? 0 : NameLength);
     AddHighScore();

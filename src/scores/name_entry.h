@@ -9,14 +9,25 @@ extern int LetterIndex;                 // current character's index in NameAlph
 extern int NameLength;                  // characters confirmed, 0 to 2
 extern std::string LetterText;          // the current character
 
-// Called by DrawScreen every pass in STATE_NAME_ENTRY.
+// Called by DrawScreen every pass in STATE_NAME_ENTRY: the confirmed characters followed by
+// the current one (put into LetterText and NameText first), over the instructions backdrop,
+// then the flip. Leaves GameState as it is.
 void DrawNameEntry();
-// Called by HandleEvents in STATE_NAME_ENTRY for LEFT, RIGHT, B and X.
+// Called by HandleEvents in STATE_NAME_ENTRY for LEFT and RIGHT: the current character one
+// back or on in NameAlphabet, A wrapping round to the exclamation mark and back.
 void PreviousLetter();
 void NextLetter();
+// Called by HandleEvents in STATE_NAME_ENTRY for B: the current character's place becomes a
+// blank and the position steps back, so the next frame draws the current character over the
+// last confirmed one. The current character stays what it was.
 void DeleteLetter();
+// Called by HandleEvents in STATE_NAME_ENTRY for X: the first two presses confirm a
+// character each; the third enters the name (AddHighScore), saves the table and opens the
+// high scores.
 void AddLetterOrConfirm();
-// Called by the main loop when the game is closed during name entry, before it ends.
+// Called by the main loop when the window is closed (or SIGTERM comes) in STATE_NAME_ENTRY,
+// before the game ends: the score goes into the table under the characters confirmed so far
+// (the one being chosen is not yet spelled), and the table is saved.
 void SaveNameSoFar();
 
 #endif

@@ -112,9 +112,6 @@ static void ReadEntries(const char* text, size_t size, bool cutOff) {
     }
 }
 
-// Called once by start-up, before SDL is brought up. A missing or unreadable file, or
-// anything in place of it that is not a plain file (a directory, a pipe), leaves the table
-// as it is; nothing is reported.
 void LoadHighScores() {
     int fd = open(ScoreFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
@@ -183,14 +180,10 @@ static int CreateTemporaryFile(char (&path)[32]) {
     return -1;
 }
 
-// Called by AddLetterOrConfirm right after AddHighScore, before the high-score screen, and
-// by SaveNameSoFar when the game is closed during name entry.
 // Opening "scores.dat" for writing would empty it first, and a handheld switched off or
 // out of batteries in that moment, or a full card, would lose the whole table. So the new
-// table goes to a file beside it, reaches the card, and only then takes the old one's name:
-// at every instant "scores.dat" holds the old table or the new one. When a step fails the
-// new file is removed and the old one stays as it was; nothing is reported, and the table
-// in memory keeps the new entry.
+// table goes to a file beside it, reaches the card, and only then takes the old one's name.
+// When a step fails the new file is removed.
 void SaveHighScores() {
     std::string bytes;
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {

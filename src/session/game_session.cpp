@@ -8,8 +8,6 @@ int AimSlot = 0;
 int ShotsLeft = 0;
 int Score = 0;
 
-// Called by the button handlers, the one-pass screens and name entry.
-// The platform hears of every change, so that the mouse aims only while a game is played.
 void SetGameState(int state)
 {
     GameState = state;

@@ -18,7 +18,9 @@ enum {
 // Which screen is showing; 0 until start-up reaches the title.
 extern int GameState;
 
-// Stores the new state; draws nothing and loads nothing.
+// Called by the button handlers, the one-pass screens, name entry and start-up: stores the
+// new state, and tells the platform whether a game is being played (AimWithPointer, on only
+// in STATE_PLAYING), so that the mouse aims only then. Draws nothing and loads nothing.
 void SetGameState(int state);
 
 enum { AIM_CENTRE = 5, SHOTS_PER_GAME = 60 };

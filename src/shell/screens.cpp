@@ -61,7 +61,6 @@ void DrawInstructions()
     FlipScreen();
 }
 
-// Lasts one pass: the get-ready picture for 500 ms, then play begins with a first target.
 void DrawGameStart()
 {
     BlitBackdrop();
@@ -73,7 +72,6 @@ void DrawGameStart()
     RaiseRandomTarget();
 }
 
-// Lasts one pass: the one question to the table, and a flip with nothing new drawn.
 void DrawGameOver()
 {
     SetGameState(IsHighScore() ? STATE_NAME_ENTRY : STATE_SCORE_RESULT);
@@ -93,7 +91,6 @@ void DrawScoreResult()
     FlipScreen();
 }
 
-// Called each pass in STATE_CREDITS and by SELECT during a game or on the instructions.
 void DrawCredits()
 {
     BlitBackdrop();

@@ -43,7 +43,6 @@ static Font* LoadGameFont(const char* path, std::string& problem)
     return font;
 }
 
-// Called once by StartUp, after the score table has been read.
 void InitSystem()
 {
     CheckDisplay();
@@ -96,7 +95,6 @@ void CheckPictures()
     FailStartUp();
 }
 
-// Called by main before the first pass.
 void StartUp()
 {
     fputs("\n App started \n", stdout);
@@ -117,7 +115,6 @@ void StartUp()
     SDL_Delay(250);
 }
 
-// Called by main, again and again for the rest of the run.
 void MainLoopPass()
 {
     NotePass();

@@ -3,8 +3,9 @@
 #ifndef GALLERY_SHELL_STARTUP_H
 #define GALLERY_SHELL_STARTUP_H
 
-// Brings up SDL, the screen, joystick 0 and the audio device, loads the music, effects and
-// fonts and starts the music. A fatal failure takes the hand-off to the menu program.
+// Called once by StartUp, after the score table has been read: brings up SDL, the screen,
+// joystick 0 and the audio device, loads the music, effects and fonts and starts the music.
+// A fatal failure takes the hand-off to the menu program.
 void InitSystem();
 
 // Called by StartUp after InitSystem, before the splash: every picture the game will ever
@@ -13,11 +14,13 @@ void InitSystem();
 // the fatal start-up path.
 void CheckPictures();
 
-// The start-up sequence of main: the start-up line, the seed, the score table, InitSystem,
-// the picture check, the splash, the title. Leaves the game ready for its first pass.
+// Called by main before the first pass: the start-up sequence, the start-up line, the seed,
+// the score table, InitSystem, the picture check, the splash, the title. Leaves the game
+// ready for its first pass.
 void StartUp();
 
-// One pass of the main loop: volume, events, gallery update, screen, 6 ms.
+// Called by main, again and again for the rest of the run: one pass of the main loop
+// (volume, events, gallery update, screen, 6 ms).
 void MainLoopPass();
 
 #endif

@@ -156,7 +156,6 @@ static int AxisSign(Sint16 value)
     return value < -PAD_DEAD_ZONE ? -1 : value > PAD_DEAD_ZONE ? 1 : 0;
 }
 
-// Called by SDL for every event it produces itself.
 int TranslateEvent(const SDL_Event* event)
 {
     if (Pushing) return 1;

@@ -14,8 +14,10 @@ extern volatile sig_atomic_t CloseRequested;
 // window and the whole screen and clears it.
 extern int FullscreenRequested;
 
-// The event filter of a platform with keys: drops each key and gamepad event (and a click
-// that aims during a game) and pushes the button events it stands for instead, which SDL does not run through the filter again.
+// Called by SDL for every event it produces itself (in the page, by SDL_PollEvent): the
+// event filter of a platform with keys. Drops each key and gamepad event (and a click that
+// aims during a game) and pushes the button events it stands for instead, which SDL does not
+// run through the filter again.
 // Runs inside SDL's event pump: it must not shut SDL down, only note a close request.
 // Returns 1 for an event SDL should queue, 0 for one it should drop.
 int TranslateEvent(const SDL_Event* event);

@@ -1,7 +1,23 @@
 // The platform layer, the bottom of the game: the screen, the controls, the media decoders
-// and the menu program. One header, one implementation per platform (console.cpp,
-// desktop.cpp, browser.cpp), chosen by the build; nothing above this layer knows which one
-// it runs on.
+// and the menu program. One header, implemented once per platform by the files of its
+// folder (desktop/, console/, browser/) and the shared ones beside this header, chosen by
+// the build; nothing above this layer knows which one it runs on.
+//
+// Calls                                  desktop/             console/         browser/
+// Screen, TitleReached                   *platform_state.cpp  *platform_state  *platform_state
+// SCREEN_DEPTH, PreparePlatform,         desktop.cpp          console.cpp      browser.cpp
+//   CheckDisplay, CheckVideoDriver
+// StartSdl, OpenAudio                    desktop_audio.cpp    console.cpp      browser.cpp
+// OpenScreen, FlipScreen                 desktop_screen.cpp   console.cpp      browser.cpp
+// NotePass                               frame_pacing.cpp     console.cpp      browser.cpp
+// ColourKeyOf                            desktop.cpp          console.cpp      browser.cpp
+// DecodePicture, DecodeEffect,           *sdl_decoders.cpp    *sdl_decoders    browser_media.cpp
+//   DecodeMusic
+// InstallControls, CloseIsRequested,     desktop.cpp          console.cpp      browser.cpp
+//   EndOnCloseRequest; their filter      *controls.cpp        (none)           *controls.cpp
+// SetClickAreas, AimWithPointer          *pointer_aim.cpp     console.cpp      *pointer_aim
+// ExitToMenu                             desktop.cpp          console.cpp      browser.cpp
+// * a file shared by more than one platform, beside this header in system/.
 #ifndef GALLERY_SYSTEM_PLATFORM_H
 #define GALLERY_SYSTEM_PLATFORM_H
 

@@ -1,5 +1,5 @@
 // The events the game pushes in the page: SDL_PushEvent, apart from the page's own queue.
-#include "system/browser_pushed_events.h"
+#include "system/browser/browser_pushed_events.h"
 
 // SDL 1.2 hands pushed events to the game past the filter; emscripten's SDL keeps one queue
 // for both. The button presses the filter pushes wait here, apart, and come out first.

@@ -1,6 +1,6 @@
 // The desktop's pace: one flip per 1/60 s tick of the monotonic clock, and the count of the
 // main loop's passes that shows it.
-#include "system/frame_pacing.h"
+#include "system/desktop/frame_pacing.h"
 
 #include <errno.h>
 #include <stdio.h>

@@ -8,9 +8,9 @@
 #include <string.h>
 
 #include "system/controls.h"
-#include "system/desktop_folders.h"
-#include "system/desktop_options.h"
-#include "system/frame_pacing.h"
+#include "system/desktop/desktop_folders.h"
+#include "system/desktop/desktop_options.h"
+#include "system/desktop/frame_pacing.h"
 #include "system/platform.h"
 
 // 16 bits on a desktop too, so that what a desktop or a test sees is what the console shows.

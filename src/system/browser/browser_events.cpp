@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "system/browser_pushed_events.h"
+#include "system/browser/browser_pushed_events.h"
 #include "system/buttons.h"
 #include "system/controls.h"
 

@@ -6,7 +6,7 @@
 // penga-gallery), which may belong to root and which it never writes; the table belongs to
 // the player. So the installed game stands in the player's folder, where a link named media
 // leads to the data.
-#include "system/desktop_folders.h"
+#include "system/desktop/desktop_folders.h"
 
 #include <errno.h>
 #include <limits.h>

@@ -5,11 +5,11 @@
 // surface of ours, and each flip copies it in. Into a 32-bit window that copy looks every
 // pixel up in a table of the window value of each of the 65536 Screen values, filled once by
 // SDL's own conversion: the window shows exactly the colours SDL's flip gave it.
-#include "system/desktop_screen.h"
+#include "system/desktop/desktop_screen.h"
 
 #include "system/controls.h"
-#include "system/desktop_options.h"
-#include "system/frame_pacing.h"
+#include "system/desktop/desktop_options.h"
+#include "system/desktop/frame_pacing.h"
 #include "system/platform.h"
 
 static const int WIDTH = 320;

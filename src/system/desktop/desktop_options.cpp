@@ -1,5 +1,5 @@
 // The desktop's command line: the whole screen, or the usage with the keys.
-#include "system/desktop_options.h"
+#include "system/desktop/desktop_options.h"
 
 #include <stdio.h>
 #include <stdlib.h>
