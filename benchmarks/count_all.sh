@@ -23,7 +23,7 @@ done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 50); do DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 compat="$(dirname "$(ls /usr/lib/*/sdl12-compat/libSDL-1.2.so.0 | head -n 1)")"
 echo "== The window at 3x, classic SDL 1.2"
 DISPLAY="$display" benchmarks/count_instructions.sh "$benchmark" --window --scale 3
