@@ -11,10 +11,11 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out/counts" "$benchmark" --count "$@" >/dev/null 2>"$out/log" ||
   { cat "$out/log" >&2; exit 1; }
-# Each dump names its group in its "desc: Trigger" line and holds the group's total.
+# Each dump names its group in its "desc: Trigger" line; its "totals:" line is the group's
+# count over every thread (its "summary:" line is not, where a library draws on threads).
 for dump in "$out"/counts.[0-9]*; do
   awk '/^desc: Trigger: Client Request: / { sub(/^desc: Trigger: Client Request: /, ""); name = $0 }
-       /^summary:/ { total = $2 }
+       /^totals:/ { total = $2 }
        END { print name "\t" total }' "$dump"
 done | awk -F'\t' '{ split($1, words, " "); count[words[1], words[2]] = $2 / 10
     if (!(words[1] in seen)) { seen[words[1]] = 1; names[++n] = words[1] } }

@@ -27,6 +27,7 @@ Particle Spark(double x, double y, double angle, double speed, int life = 30, in
     p.speed = speed;
     p.life = life;
     p.frame = frame;
+    SetParticleStep(p);
     return p;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"

@@ -4,14 +4,58 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "gallery/playfield.h"
+#include "media/images.h"
 #include "system/platform.h"
 
 ParticlePoolRecord ParticlePool;
+SDL_Surface* ParticleSheet = NULL;
+SDL_Surface* SparkFrames[SPARK_FRAMES] = {NULL, NULL, NULL, NULL, NULL};
 
 // Pi as the console's single-precision constant gave it, used in double precision: the
 // motion of every spark depends on this exact value.
 static const double DEGREES_FACTOR = 3.1415927410125732421875;
+
+static void ReleaseSparkFrames()
+{
+    for (SDL_Surface*& frame : SparkFrames) {
+        SDL_FreeSurface(frame);
+        frame = NULL;
+    }
+}
+
+void CutSparkFrames()
+{
+    ReleaseSparkFrames();
+    for (int frame = 0; frame < SPARK_FRAMES; ++frame) {
+        SDL_Rect area = {(Sint16)(5 * frame), 0, 5, 5};
+        SparkFrames[frame] = CutPicture(ParticleSheet, area);
+    }
+}
+
+void LoadSparks()
+{
+    ReleaseSparks();
+    ParticleSheet = LoadImage("media/dropa.png", true, true);
+    CutSparkFrames();
+}
+
+void ReleaseSparks()
+{
+    SDL_FreeSurface(ParticleSheet);
+    ParticleSheet = NULL;
+    ReleaseSparkFrames();
+}
+
+// The console's game worked the step out at every update; the same doubles once at spawn
+// spare a CPU without floating point a sine and a cosine per spark and pass.
+void SetParticleStep(Particle& particle)
+{
+    double r = particle.angle * DEGREES_FACTOR;
+    double s = particle.speed * cos(r / 180.0);
+    particle.stepX = s + s;
+    double t = particle.speed * sin(r / -180.0);
+    particle.stepY = t + t;
+}
 
 // Called by Fire for a hit.
 void SpawnBurst(int x, int y, int, int, int, int speedScale, int number)
@@ -28,6 +72,7 @@ void SpawnBurst(int x, int y, int, int, int, int speedScale, int number)
         particle.y = startY;
         particle.speed = speed;
         particle.angle = angle;
+        SetParticleStep(particle);
         particle.life = 30;
         particle.frame = 0;
         ParticlePool.count += 1;
@@ -39,11 +84,8 @@ void UpdateParticles()
     int i = 0;
     while (i < ParticlePool.count) {
         Particle& particle = ParticlePool.particles[i];
-        double r = particle.angle * DEGREES_FACTOR;
-        double s = particle.speed * cos(r / 180.0);
-        particle.x = particle.x + (s + s);
-        double t = particle.speed * sin(r / -180.0);
-        particle.y = particle.y + (t + t);
+        particle.x = particle.x + particle.stepX;
+        particle.y = particle.y + particle.stepY;
         particle.life -= 2;
         if (particle.life % 6 == 0) particle.frame += 1;
         if (particle.frame == 5 || particle.life == 0) {

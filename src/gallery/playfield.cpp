@@ -15,25 +15,6 @@ SDL_Surface* RoomLayer0 = NULL;
 SDL_Surface* RoomLayer1 = NULL;
 SDL_Surface* RoomLayer2 = NULL;
 SDL_Surface* RoomLayer3 = NULL;
-SDL_Surface* ParticleSheet = NULL;
-SDL_Surface* SparkFrames[SPARK_FRAMES] = {NULL, NULL, NULL, NULL, NULL};
-
-static void ReleaseSparkFrames()
-{
-    for (SDL_Surface*& frame : SparkFrames) {
-        SDL_FreeSurface(frame);
-        frame = NULL;
-    }
-}
-
-void CutSparkFrames()
-{
-    ReleaseSparkFrames();
-    for (int frame = 0; frame < SPARK_FRAMES; ++frame) {
-        SDL_Rect area = {(Sint16)(5 * frame), 0, 5, 5};
-        SparkFrames[frame] = CutPicture(ParticleSheet, area);
-    }
-}
 
 // Where the scenery layers start: the room, then the layers in front of the top, middle and
 // bottom rows of targets.
@@ -61,8 +42,7 @@ void LoadPlayfield()
     RoomLayer1 = LoadImage("media/f160_120.png", true, true);
     RoomLayer2 = LoadImage("media/f2_20_80.png", true, true);
     RoomLayer3 = LoadImage("media/f3_0_34.png", true, true);
-    ParticleSheet = LoadImage("media/dropa.png", true, true);
-    CutSparkFrames();
+    LoadSparks();
     SetTargetClickAreas();
 }
 
@@ -97,10 +77,10 @@ void DrawPlayfield()
 
 void ReleasePlayfield()
 {
-    SDL_Surface** surfaces[] = {&RoomLayer0, &RoomLayer1, &RoomLayer2, &RoomLayer3, &ParticleSheet};
+    SDL_Surface** surfaces[] = {&RoomLayer0, &RoomLayer1, &RoomLayer2, &RoomLayer3};
     for (SDL_Surface** surface : surfaces) {
         SDL_FreeSurface(*surface);
         *surface = NULL;
     }
-    ReleaseSparkFrames();
+    ReleaseSparks();
 }

@@ -11,17 +11,10 @@ extern SDL_Surface* RoomLayer0;
 extern SDL_Surface* RoomLayer1;
 extern SDL_Surface* RoomLayer2;
 extern SDL_Surface* RoomLayer3;
-extern SDL_Surface* ParticleSheet;
-// The sheet's five 5x5 frames cut apart, keyed like it: a spark is a whole-surface blit.
-enum { SPARK_FRAMES = 5 };
-extern SDL_Surface* SparkFrames[SPARK_FRAMES];
 
-// Called by HandleEvents at each game start. Also tells the platform where the nine slots
-// lie on the screen, for aiming with a mouse.
+// Called by HandleEvents at each game start: the room's layers and the sparks' pictures.
+// Also tells the platform where the nine slots lie on the screen, for aiming with a mouse.
 void LoadPlayfield();
-// Called by LoadPlayfield once the sheet is loaded (and by tests that draw sparks from a sheet
-// of their own): cuts ParticleSheet into SparkFrames, releasing any frames held.
-void CutSparkFrames();
 // Called by DrawScreen every pass during play: one whole frame, then the flip.
 void DrawPlayfield();
 // Called by HandleEvents when a game ends or is left. Safe to call when nothing is loaded.

@@ -34,17 +34,23 @@ xh_check test -d "$root/usr/share/games/penga-gallery/media"
 xh_check test -s "$root/usr/share/doc/penga-gallery/copyright"
 
 xh_start_xvfb 640x480x24 || xh_fail "could not start Xvfb"
-"$XH_CONVERT" "$source_dir/media/title_320.png" -crop 320x190+0+0 +repage "$XH_WORK/ref-title.png"
+# The title's top at the window's scale (the game scales its window: 2x on this 640x480 screen).
+scale=1
 showing_title() {
   xh_screenshot "$wid" "$XH_WORK/shot.png" &&
-    "$XH_CONVERT" "$XH_WORK/shot.png" -crop 320x190+0+0 +repage "$XH_WORK/now.png" &&
-    [ "$(xh_diff_pixels "$XH_WORK/now.png" "$XH_WORK/ref-title.png" 4%)" -le $((320 * 190 * 15 / 100)) ]
+    xh_crop "$XH_WORK/shot.png" "$XH_WORK/now.png" 0 0 320 190 "$scale" &&
+    [ "$(xh_diff_pixels "$XH_WORK/now.png" "$XH_WORK/ref-title.png" 4%)" -le $((320 * 190 * scale * scale * 15 / 100)) ]
 }
 mkdir -p "$XH_WORK/elsewhere" "$XH_WORK/home"
 cd "$XH_WORK/elsewhere" || exit 1
 xh_launch unpacked HOME="$XH_WORK/home" XDG_DATA_HOME="$XH_WORK/data" SDL_AUDIODRIVER=dummy -- "$game"
 cd "$source_dir" || exit 1
 if wid="$(xh_wait_window "$XH_PID" 'Penga Shooting Gallery' 20)"; then
+  read -r -a size <<<"$(xh_window_size "$wid")"
+  scale=$((size[0] / 320))
+  xh_check test "${size[0]}x${size[1]}" = 640x480
+  xh_scale_picture "$source_dir/media/title_320.png" "$XH_WORK/ref-full.png" "$scale"
+  xh_crop "$XH_WORK/ref-full.png" "$XH_WORK/ref-title.png" 0 0 320 190 "$scale"
   xh_check xh_wait_until 15 showing_title
   xh_screenshot "$wid" "$XH_ARTIFACTS/title.png"
   xh_check xh_close_window "$wid"

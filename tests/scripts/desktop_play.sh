@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Desktop play in a real X window under Xvfb, on classic SDL 1.2 (1x) and on sdl12-compat
-# (scaled three times, as ./play runs it):
+# Desktop play in a real X window under Xvfb, on classic SDL 1.2 and on sdl12-compat, the
+# window scaled three times by the game (as ./play and ./play --compat run it):
 #   - the pace: while a game is played, the game's own count of passes per second
 #     (GALLERY_PASS_RATE) lands between 55 and 61, the console's 60 Hz. The count also gives
 #     the most a 60 Hz pace allows on the machine as busy as it is (each pass as long as its
@@ -41,7 +41,7 @@ play_library() {
   ln -s "$source_dir/media" "$run/media"
   # Every score from -60 up enters this table, so the game ends in the name entry.
   printf 'AAA -99\nBBB -99\nCCC -99\n' >"$run/scores.dat"
-  [ "$library" = compat ] && extra=(LD_LIBRARY_PATH="$compat_dir" SDL12COMPAT_WINDOW_SCALING="$scale")
+  [ "$library" = compat ] && extra=(LD_LIBRARY_PATH="$compat_dir")
   cd "$run" || return 1
   xh_launch "$library" SDL_AUDIODRIVER=dummy GALLERY_PASS_RATE=1 "${extra[@]}" -- "$gallery"
   pid=$XH_PID
@@ -92,7 +92,7 @@ play_library() {
   xh_check test -z "$(grep -v '^passes per second: ' "$err")"
 }
 
-play_library classic 1
+play_library classic 3
 play_library compat 3
 
 [ "$XH_FAILURES" -eq 0 ] || xh_fail "$XH_FAILURES checks failed; artefacts in $XH_ARTIFACTS"

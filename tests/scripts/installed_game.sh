@@ -57,18 +57,21 @@ xh_check grep -qx 'Icon=penga-gallery' "$desktop"
 # ---- The installed game -------------------------------------------------------------------
 xh_start_xvfb 640x480x24 || xh_fail "could not start Xvfb"
 # The high-score screen above the flickering interference patch, and the title over the same.
+# The game scales its window by default: 2x on this 640x480 screen.
 region=(0 0 320 190)
-xh_crop "$source_dir/media/title_320.png" "$XH_WORK/ref-title.png" "${region[@]}"
+scale=2
+xh_scale_picture "$source_dir/media/title_320.png" "$XH_WORK/ref-full.png" "$scale"
+xh_crop "$XH_WORK/ref-full.png" "$XH_WORK/ref-title.png" "${region[@]}" "$scale"
 # A table any game beats in its last entry, so that every game ends in a save.
 table=$'ZED 42\nYAK 7\nXIS -99\n'
 home="$XH_WORK/home"
 mkdir -p "$home"
 
-shoot() { xh_screenshot "$wid" "$XH_WORK/shot.png" && xh_crop "$XH_WORK/shot.png" "$1" "${region[@]}"; }
+shoot() { xh_screenshot "$wid" "$XH_WORK/shot.png" && xh_crop "$XH_WORK/shot.png" "$1" "${region[@]}" "$scale"; }
 showing_title() {
   shoot "$XH_WORK/now.png" || return 1
   # The texts written over the title picture cover a few per cent of it.
-  [ "$(xh_diff_pixels "$XH_WORK/now.png" "$XH_WORK/ref-title.png" 4%)" -le $((320 * 190 * 15 / 100)) ]
+  [ "$(xh_diff_pixels "$XH_WORK/now.png" "$XH_WORK/ref-title.png" 4%)" -le $((320 * 190 * scale * scale * 15 / 100)) ]
 }
 not_title() { ! showing_title; }
 

@@ -82,7 +82,7 @@ play_library() {
   read -r -a size <<<"$(xh_window_size "$wid")"
   scale=$((size[0] / 320))
   xh_log "$library: window $wid ${size[0]}x${size[1]}, scale $scale"
-  if [ "$library" = compat ]; then xh_check test "$scale" -eq 3; else xh_check test "$scale" -eq 1; fi
+  xh_check test "$scale" -eq 3
   xh_check test "${size[1]}" -eq $((240 * scale))
 
   # The splash, then the title.

@@ -144,7 +144,7 @@ play_through() {
   start_game keys || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
   pid="$XH_PID"
   [ "$library" = compat ] && xh_check test "$scale" -eq 3
-  [ "$library" = classic ] && xh_check test "$scale" -eq 1
+  [ "$library" = classic ] && xh_check test "$scale" -eq 3
 
   xh_check wait_showing title_320 15
   xh_key "$wid" y

@@ -10,6 +10,7 @@
 #include "system/controls.h"
 #include "system/desktop/desktop_folders.h"
 #include "system/desktop/desktop_options.h"
+#include "system/desktop/desktop_screen.h"
 #include "system/desktop/frame_pacing.h"
 #include "system/platform.h"
 
@@ -20,8 +21,8 @@ void PreparePlatform(int argc, char** argv)
 {
     ReadOptions(argc, argv);
     FramePacing = 1;
-    // sdl12-compat scales the screen to a window or the whole display: sharp pixels, unless
-    // the player chose otherwise. Classic SDL does not scale.
+    // Where sdl12-compat is told to scale the window itself: sharp pixels, unless the player
+    // chose otherwise. The game scales its own picture (desktop_screen.cpp).
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     // After the options, so that --help needs no folder.
     EnterGameFolder(argv);
@@ -74,7 +75,7 @@ Uint32 ColourKeyOf(const SDL_Surface* surface)
 
 void InstallControls()
 {
-    SDL_SetEventFilter(TranslateEvent);
+    SDL_SetEventFilter(FilterWindowEvent);
     // After SDL_Init, whose own handler this replaces.
     struct sigaction action;
     memset(&action, 0, sizeof action);

@@ -5,13 +5,27 @@
 #include <SDL.h>
 
 // Called by OpenScreen, and by whatever switches the window (windowed or full screen, with
-// SDL_FULLSCREEN among extraFlags): opens the 320x240 window, at the display's own depth
-// where that is not the Screen's 16 bits. The Screen stays 16 bits; it is SDL's video surface
-// itself when the window is of that depth, else a surface of ours that keeps its pixels and
-// address across re-openings. Returns the window, or none when the mode cannot be set.
+// SDL_FULLSCREEN among extraFlags). Windowed, the window is WindowScale times 320x240 (less
+// where the display is smaller); on the whole screen it is the display's size, the picture
+// at the largest whole scale that fits, centred on black. The window takes the display's own
+// depth. The Screen stays 320x240 at 16 bits: SDL's video surface itself when the window is
+// just that, else a surface of ours, kept with its pixels and address across re-openings,
+// that each flip scales into the window. Returns the window, or none when the mode cannot
+// be set.
 SDL_Surface* OpenWindow(Uint32 extraFlags);
 
-// The video surface the window shows: the Screen itself, or what each flip copies it into.
+// The video surface the window shows: the Screen itself, or what each flip scales it into.
 SDL_Surface* GameWindow();
+
+// The window's pixels per Screen pixel, each way, and where the picture's top left lies in
+// the window: set by OpenWindow.
+int WindowPictureScale();
+SDL_Rect WindowPicture();
+
+// The event filter of the desktop, installed by InstallControls: a mouse button's position in
+// the window becomes the Screen pixel under it (left of or above the picture, below 0, as
+// Sint16 values in SDL's Uint16 fields), then the event goes through TranslateEvent, whose
+// answer it returns.
+int FilterWindowEvent(const SDL_Event* event);
 
 #endif

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every instruction count of the benchmark, game beside floor, in one command: SDL's dummy
+# 16-bit screen, the desktop window at 3x on the classic library and on sdl12-compat (in an
+# Xvfb of its own, 1280x1024 at 24 bits, no GPU), and the ARM build under qemu.
+#   benchmarks/count_all.sh
+# Needs valgrind, Xvfb, sdl12-compat and what tools/console-build.sh needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGALLERY_BENCHMARKS=ON >/dev/null
+cmake --build build-bench -j"$(nproc)" --target passes_benchmark >/dev/null
+benchmark=build-bench/benchmarks/passes_benchmark
+
+echo "== SDL's dummy 16-bit screen"
+benchmarks/count_instructions.sh "$benchmark"
+
+display=""
+for n in $(seq 150 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  display=":$n"
+  break
+done
+[ -n "$display" ] || { echo "no free display for Xvfb" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 50); do DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+compat="$(dirname "$(ls /usr/lib/*/sdl12-compat/libSDL-1.2.so.0 | head -n 1)")"
+echo "== The window at 3x, classic SDL 1.2"
+DISPLAY="$display" benchmarks/count_instructions.sh "$benchmark" --window --scale 3
+echo "== The window at 3x, sdl12-compat"
+DISPLAY="$display" LD_LIBRARY_PATH="$compat" benchmarks/count_instructions.sh "$benchmark" --window --scale 3
+
+echo "== The ARM build under qemu-arm -cpu arm926"
+benchmarks/count_arm_instructions.sh
