@@ -91,6 +91,15 @@ void AddLetterOrConfirm() {
     SetGameState(STATE_HIGH_SCORES);
 }
 
+void TypeLetter(char character) {
+    size_t index = NameAlphabet.find(character);
+    if (index == std::string::npos) return;
+    LetterIndex = (int)index;
+    // What the frame between choosing and X would have shown: the character in its place.
+    ShowCurrentCharacter();
+    AddLetterOrConfirm();
+}
+
 // Called by the main loop when the window is closed (or SIGTERM comes) in STATE_NAME_ENTRY:
 // as an arcade does when its initials timer runs out, the score goes into the table under
 // the characters confirmed so far (the one being chosen is not yet spelled), and the table

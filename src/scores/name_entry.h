@@ -16,6 +16,10 @@ void PreviousLetter();
 void NextLetter();
 void DeleteLetter();
 void AddLetterOrConfirm();
+// Called by HandleEvents for a character typed in STATE_NAME_ENTRY: it becomes the current
+// character and is confirmed, as choosing it with LEFT and RIGHT and pressing X would (the
+// third enters the name). A character outside NameAlphabet does nothing.
+void TypeLetter(char character);
 // Called by the main loop when the game is closed during name entry, before it ends.
 void SaveNameSoFar();
 

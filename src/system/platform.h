@@ -91,6 +91,19 @@ SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader);
 Mix_Chunk* DecodeEffect(const char* path, SDL_RWops* reader);
 Mix_Music* DecodeMusic(const char* path, SDL_RWops* reader);
 
+// Called by SetGameState at every change, with 1 on name entry and 0 for any other state.
+// On a desktop and the page, while it is 1 a key that types a letter, the full stop or the
+// exclamation mark (Shift+1 too) comes to the game as that character (see TypedCharacter)
+// in place of its button, so the letters X, A, B, Y, L and R type there; every other key,
+// Space and Return among them, keeps its button. A gamepad is not affected. The console has
+// no keyboard: does nothing.
+void TypeWithKeys(int on);
+
+// Called by HandleEvents for each event it takes: the character (a capital letter, '.' or
+// '!') a key typed while TypeWithKeys was on, or 0 for any other event. Never other than 0
+// on the console.
+int TypedCharacter(const SDL_Event* event);
+
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.
 // On the console, does nothing: the joystick's events reach the game untouched. On a
