@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 bool XErrorBeingHandled = false;
+bool XConnectionLost = false;
 
 static XErrorHandler EarlierErrorHandler = 0;
 static XIOErrorHandler EarlierIOErrorHandler = 0;
@@ -20,6 +21,7 @@ static int WatchProtocolError(Display* display, XErrorEvent* error)
 static int WatchConnectionError(Display* display)
 {
     XErrorBeingHandled = true;
+    XConnectionLost = true;
     return EarlierIOErrorHandler(display);
 }
 

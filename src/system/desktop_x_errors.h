@@ -7,6 +7,8 @@
 // handlers that were in place before WatchXErrors (SDL's, then Xlib's): those end the
 // process with exit, or let it go on for an error SDL expects.
 extern bool XErrorBeingHandled;
+// True once the connection to the display is lost (Xlib ends the process then).
+extern bool XConnectionLost;
 
 // Called by KeepOnDisplayLoss once: puts handlers over those in place that mark
 // XErrorBeingHandled around them. Those stay in charge.

@@ -123,7 +123,9 @@ bool CloseIsRequested();
 // away under the game (the window destroyed, the connection lost: an X error that ends the
 // process), keep runs as the process ends, inside Xlib's handling (it must not draw), and
 // when it kept something one line on standard error says the display went away; the process
-// ends as it would have. Elsewhere (no X, the console, the page), does nothing.
+// ends as it would have (status 1), though with the connection lost it ends without shutting
+// SDL down over it, which can wait for ever. Elsewhere (no X, the console, the page), does
+// nothing.
 void KeepOnDisplayLoss(bool (*keep)());
 
 // Called by the main loop after HandleEvents: ends the game with status 0 if the window

@@ -9,8 +9,11 @@
 #   - a close request (WM_DELETE_WINDOW, as a window manager sends it) ends the game with
 #     status 0;
 #   - in a second run, Tab (SELECT) on the title shows the credits and ends with status 0;
-#   - in a third, the game closed during the name entry (the close button on classic SDL,
-#     SIGTERM on sdl12-compat) saves the entry as spelled so far and ends with status 0.
+#   - in a third, a name typed on the keyboard (the full stop, Backspace, X, A and Shift+1 for
+#     the exclamation mark) is saved as typed, and Escape then returns to the title;
+#   - in more, the game ended during the name entry in each way of a table (the close button,
+#     SIGTERM, SIGHUP: status 0; the window destroyed, the connection killed: Xlib's status 1
+#     after one line saying the display went away) saves the entry as spelled so far.
 # Screenshots stay in $TEST_ARTIFACTS/xvfb_keys (default /tmp/gallery-test-artifacts).
 #
 # usage: xvfb_keys.sh GALLERY_BINARY SOURCE_DIR
@@ -24,6 +27,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb_harness.sh"
 
 xh_init xvfb_keys
 xh_require_tools || xh_fail "tools missing (tools/setup.sh installs them)"
+command -v xkill >/dev/null || xh_fail "xkill is missing (x11-utils; tools/setup.sh installs it)"
 # The game must find the real display, not a driver chosen for the headless tests.
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER WAYLAND_DISPLAY
 xh_start_xvfb 1280x1024x24 || xh_fail "could not start Xvfb"
@@ -186,8 +190,8 @@ play_through() {
   xh_check press_until_changed "$n0" "$XH_WORK/name-last.png" Left
   cp "$XH_WORK/name-last.png" "$XH_ARTIFACTS/$library-name-previous-letter.png"
 
-  # A leaves the name entry for the title.
-  xh_key "$wid" a
+  # Escape (A) leaves the name entry for the title.
+  xh_key "$wid" Escape
   xh_check wait_showing title_320
 
   # The window's close button: the game ends at once, with status 0.
@@ -216,34 +220,76 @@ credits_end() {
   fi
 }
 
-# Closing the game during the name entry keeps the score: the entry goes into the table under
-# the characters confirmed so far, the table is saved, and the game ends with status 0. On
-# classic SDL by the window's close button, on sdl12-compat by SIGTERM.
-close_in_name_entry() {
+# A name typed on the keyboard: the full stop typed and taken back, then X, A and the
+# exclamation mark (Shift+1), the letters that are buttons elsewhere typed as letters. The
+# table shows it, and the file holds it as typed.
+type_a_name() {
   local pid
-  start_game close || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
+  start_game typed || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
   pid="$XH_PID"
   xh_check wait_showing title_320 15
   play_a_game
   sleep 0.5
-  # B confirmed, then C being chosen when the game is closed.
-  xh_key "$wid" Right x Right
+  xh_key "$wid" period BackSpace x a exclam
+  local saved="$XH_WORK/$library-typed/scores.dat"
+  xh_check xh_wait_until 5 grep -qxE 'XA! -?[0-9]+' <(head -n 1 "$saved")
+  xh_screenshot "$wid" "$XH_ARTIFACTS/$library-typed-name.png"
+  cp "$saved" "$XH_ARTIFACTS/$library-typed-scores.dat"
+  xh_check test "$(tail -n +2 "$saved")" = $'AAA -99\nBBB -99'
+  xh_key "$wid" Escape
+  xh_check wait_showing title_320
+  xh_check xh_close_window "$wid"
+  xh_check xh_wait_exit "$pid" 10
+  xh_check test ! -s "$XH_ARTIFACTS/$library-typed.stderr"
+}
+
+# end_name_entry WAY PID: ends the game from outside the way a player, a desktop or a
+# crash would.
+end_name_entry() {
+  case "$1" in
+    close) xh_close_window "$wid" ;;
+    term) kill -TERM "$2" ;;
+    hup) kill -HUP "$2" ;;
+    destroy) xdotool windowclose "$wid" ;;
+    kill) xkill -id "$wid" >/dev/null ;;
+  esac
+}
+
+# Ending the game during the name entry keeps the score: the entry goes into the table under
+# the characters confirmed so far and the table is saved. Closed, it then ends with status 0;
+# with its display gone, as Xlib ends it (status 1), after one line that says so.
+# Rows: library, way, status.
+ends_in_name_entry=(
+  "classic close 0" "compat term 0"
+  "classic hup 0" "compat hup 0"
+  "classic destroy 1" "compat destroy 1"
+  "classic kill 1" "compat kill 1"
+)
+end_in_name_entry() {
+  local way="$1" status="$2" pid
+  start_game "end-$way" || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
+  pid="$XH_PID"
+  xh_check wait_showing title_320 15
+  play_a_game
   sleep 0.5
-  if [ "$library" = classic ]; then
-    xh_check xh_close_window "$wid"
-  else
-    xh_check kill -TERM "$pid"
-  fi
+  # B confirmed (Space is X there too), then C being chosen when the game is ended.
+  xh_key "$wid" Right space Right
+  sleep 0.5
+  xh_check end_name_entry "$way" "$pid"
   if xh_wait_exit "$pid" 10; then
-    xh_check test "$XH_STATUS" -eq 0
+    xh_check test "$XH_STATUS" -eq "$status"
   else
-    xh_check false "the game did not end when closed during the name entry"
+    xh_check false "the game did not end ($way) during the name entry"
   fi
-  local saved="$XH_WORK/$library-close/scores.dat"
-  cp "$saved" "$XH_ARTIFACTS/$library-close-scores.dat"
+  local saved="$XH_WORK/$library-end-$way/scores.dat" err="$XH_ARTIFACTS/$library-end-$way.stderr"
+  cp "$saved" "$XH_ARTIFACTS/$library-end-$way-scores.dat"
   xh_check grep -qxE 'B -?[0-9]+' <(head -n 1 "$saved")
   xh_check test "$(tail -n +2 "$saved")" = $'AAA -99\nBBB -99'
-  xh_check test ! -s "$XH_ARTIFACTS/$library-close.stderr"
+  if [ "$status" -eq 0 ]; then
+    xh_check test ! -s "$err"
+  else
+    xh_check grep -qx 'The display went away: the score is kept under the name spelled so far.' "$err"
+  fi
 }
 
 for library in ${XVFB_KEYS_LIBRARIES:-classic compat}; do
@@ -251,7 +297,11 @@ for library in ${XVFB_KEYS_LIBRARIES:-classic compat}; do
   step=0
   play_through
   credits_end
-  close_in_name_entry
+  type_a_name
+  for row in "${ends_in_name_entry[@]}"; do
+    read -r row_library way status <<<"$row"
+    [ "$row_library" = "$library" ] && end_in_name_entry "$way" "$status"
+  done
 done
 
 if [ "$XH_FAILURES" -ne 0 ]; then
