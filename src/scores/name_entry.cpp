@@ -100,10 +100,10 @@ void TypeLetter(char character) {
     AddLetterOrConfirm();
 }
 
-// Called by the main loop when the window is closed (or SIGTERM comes) in STATE_NAME_ENTRY:
-// as an arcade does when its initials timer runs out, the score goes into the table under
-// the characters confirmed so far (the one being chosen is not yet spelled), and the table
-// is saved. The game ends right after.
+// Called when the game is ended from outside in STATE_NAME_ENTRY (the window closed, SIGTERM
+// or SIGHUP, the display gone): as an arcade does when its initials timer runs out, the score
+// goes into the table under the characters confirmed so far (the one being chosen is not yet
+// spelled), and the table is saved. The game ends right after.
 void SaveNameSoFar() {
     if ((int)NameText.size() > NameLength) NameText.resize(NameLength < 0 ? 0 : NameLength);
     AddHighScore();

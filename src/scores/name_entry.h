@@ -20,7 +20,8 @@ void AddLetterOrConfirm();
 // character and is confirmed, as choosing it with LEFT and RIGHT and pressing X would (the
 // third enters the name). A character outside NameAlphabet does nothing.
 void TypeLetter(char character);
-// Called by the main loop when the game is closed during name entry, before it ends.
+// Called when the game is ended from outside during name entry, before it ends: by the main
+// loop for a close request, on a desktop as its display goes away.
 void SaveNameSoFar();
 
 #endif
