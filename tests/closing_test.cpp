@@ -1,6 +1,6 @@
-// The desktop game closed while it runs: a close request from the window or SIGTERM ends it
-// at the next pass with status 0, and during name entry first saves the entry as spelled so
-// far, so the score earned is not lost.
+// The desktop game closed while it runs: a close request from the window, SIGTERM or SIGHUP
+// ends it at the next pass with status 0, and during name entry first saves the entry as
+// spelled so far, so the score earned is not lost.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-enum Closing { WINDOW_CLOSED, TERMINATED };
+enum Closing { WINDOW_CLOSED, TERMINATED, HUNG_UP };
 
 struct ClosingCase {
     const char* what;
@@ -38,6 +38,8 @@ TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero) {
          "A  7\nAAA -99\nBBB -99\n"},
         {"SIGTERM, one confirmed", TERMINATED, STATE_NAME_ENTRY, "BQ", 1, "B 7\nAAA -99\nBBB -99\n"},
         {"SIGTERM, none confirmed yet", TERMINATED, STATE_NAME_ENTRY, "A", 0, " 7\nAAA -99\nBBB -99\n"},
+        {"SIGHUP (the terminal closed), one confirmed", HUNG_UP, STATE_NAME_ENTRY, "XA", 1, "X 7\nAAA -99\nBBB -99\n"},
+        {"SIGHUP on the title", HUNG_UP, STATE_TITLE, "", 0, "<none>"},
         {"window closed on the high scores", WINDOW_CLOSED, STATE_HIGH_SCORES, "", 0, "<none>"},
         {"SIGTERM in play", TERMINATED, STATE_PLAYING, "", 0, "<none>"},
     };
@@ -58,8 +60,8 @@ TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero) {
         EXPECT_EXIT(
             {
                 if (chdir(folder.c_str()) != 0) abort();
-                if (test.closing == TERMINATED) {
-                    raise(SIGTERM);
+                if (test.closing != WINDOW_CLOSED) {
+                    raise(test.closing == TERMINATED ? SIGTERM : SIGHUP);
                 } else {
                     SDL_Event quit;
                     SDL_memset(&quit, 0, sizeof quit);

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "gallery/targets.h"
@@ -203,6 +204,44 @@ TEST(SilentAudio, ADeviceThatWillNotOpenLeavesTheGamePlayingSilently) {
         },
         testing::ExitedWithCode(0),
         "^No sound device \\([^\n]+\\): the game plays without sound\\.\n22050 2 320\n$");
+}
+
+// SDL's start failing for a while, then not: the sound device is blamed only when it fails on
+// its own, and a start that fails without the sound too gives SDL's reason, as ever.
+TEST(SilentAudio, OnlyASoundDeviceThatFailsOnItsOwnIsBlamed) {
+    const struct {
+        const char* what;
+        std::vector<std::string> starts;  // SDL_Init and SDL_InitSubSystem's answers, in order
+        int status;
+        const char* err;
+    } cases[] = {
+        {"a display that refused the first connection", {"Couldn't open X11 display"}, 0, "^22050 2 320\n$"},
+        {"the sound device failing on its own too",
+         {"Couldn't open X11 display", "", "Couldn't open audio device"},
+         0,
+         "^No sound device \\(Couldn't open audio device\\): the game plays without sound\\.\n22050 2 320\n$"},
+        {"SDL failing without the sound too",
+         {"Couldn't open X11 display", "Couldn't open X11 display"},
+         1,
+         "^Unable to initialize SDL: Couldn't open X11 display\n$"},
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EXIT(
+            {
+                SdlStarts.assign(test.starts.begin(), test.starts.end());
+                InitSystem();
+                int frequency = 0;
+                int channels = 0;
+                Uint16 format = 0;
+                if (!Mix_QuerySpec(&frequency, &format, &channels) || !Mix_PlayingMusic()) _exit(3);
+                fprintf(stderr, "%d %d %d\n", frequency, channels, (int)Screen->w);
+                exit(0);
+            },
+            testing::ExitedWithCode(test.status), test.err);
+    }
 }
 
 // The desktop's options, read by PreparePlatform before anything else.

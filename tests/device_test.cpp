@@ -490,6 +490,100 @@ TEST_F(EventFilter, OtherEventsPassUntouched) {
     EXPECT_EQ(Presses(), Drain());
 }
 
+// What reached the game's queue, as text: "+N" and "-N" for the press and release of button
+// N, the character for a typed one, "?" for anything else.
+std::string QueueLog() {
+    std::string log;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!log.empty()) log += " ";
+        if (int character = TypedCharacter(&event))
+            log += (char)character;
+        else if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP)
+            log += (event.type == SDL_JOYBUTTONDOWN ? "+" : "-") + std::to_string(event.jbutton.button);
+        else
+            log += "?";
+    }
+    return log;
+}
+
+// Keys on name entry (typing on) and elsewhere: what the press and the release give the game.
+TEST_F(EventFilter, OnNameEntryKeysTypeTheirCharactersAndTheOthersKeepTheirButtons) {
+    const struct {
+        bool typing;
+        SDLKey key;
+        SDLMod mod;
+        const char* press;
+        const char* release;
+    } rows[] = {
+        // The letters that are buttons elsewhere, and one that is none, type themselves.
+        {true, SDLK_a, KMOD_NONE, "A", ""},
+        {true, SDLK_b, KMOD_NONE, "B", ""},
+        {true, SDLK_x, KMOD_NONE, "X", ""},
+        {true, SDLK_y, KMOD_NONE, "Y", ""},
+        {true, SDLK_l, KMOD_NONE, "L", ""},
+        {true, SDLK_r, KMOD_NONE, "R", ""},
+        {true, SDLK_z, KMOD_LSHIFT, "Z", ""},
+        {true, SDLK_PERIOD, KMOD_NONE, ".", ""},
+        {true, SDLK_1, KMOD_RSHIFT, "!", ""},
+        {true, SDLK_EXCLAIM, KMOD_NONE, "!", ""},
+        // Other characters type nothing.
+        {true, SDLK_1, KMOD_NONE, "", ""},
+        {true, SDLK_PERIOD, KMOD_LSHIFT, "", ""},
+        {true, SDLK_c, KMOD_NONE, "C", ""},
+        // Keys that keep their buttons: Space, Return, Backspace, Escape, Tab, volume, keypad.
+        {true, SDLK_SPACE, KMOD_NONE, "+15", "-15"},
+        {true, SDLK_RETURN, KMOD_NONE, "+8", "-8"},
+        {true, SDLK_BACKSPACE, KMOD_NONE, "+13", "-13"},
+        {true, SDLK_ESCAPE, KMOD_NONE, "+12", "-12"},
+        {true, SDLK_TAB, KMOD_NONE, "+9", "-9"},
+        {true, SDLK_MINUS, KMOD_NONE, "+17", "-17"},
+        {true, SDLK_KP_PLUS, KMOD_NONE, "+16", "-16"},
+        {true, SDLK_KP6, KMOD_NONE, "+6", "-6"},
+        {true, SDLK_LEFT, KMOD_NONE, "+2", "-2"},
+        // Elsewhere the letters are the console's buttons, or nothing.
+        {false, SDLK_a, KMOD_NONE, "+12", "-12"},
+        {false, SDLK_x, KMOD_NONE, "+15", "-15"},
+        {false, SDLK_c, KMOD_NONE, "", ""},
+        {false, SDLK_1, KMOD_LSHIFT, "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(row.key)) + (row.mod ? " with Shift" : "") +
+                     (row.typing ? ", typing" : ", not typing"));
+        TypeWithKeys(row.typing);
+        SDL_Event event = Blank(SDL_KEYDOWN);
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = row.key;
+        event.key.keysym.mod = row.mod;
+        EXPECT_FALSE(Filter(event));
+        EXPECT_EQ(row.press, QueueLog());
+        event.type = event.key.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        EXPECT_FALSE(Filter(event));
+        EXPECT_EQ(row.release, QueueLog());
+    }
+    TypeWithKeys(0);
+}
+
+// A key is released as what its press was, though the screen changed in between; gamepads
+// never type.
+TEST_F(EventFilter, AKeyIsReleasedAsItWasPressedAndGamepadsDoNotType) {
+    TypeWithKeys(0);
+    Key(SDLK_x, true);  // X fires the last shot, held as name entry begins
+    TypeWithKeys(1);
+    Key(SDLK_a, true);  // types A, held as the name is entered
+    Key(SDLK_x, false);
+    TypeWithKeys(0);
+    Key(SDLK_a, false);
+    EXPECT_EQ("+15 A -15", QueueLog());
+    TypeWithKeys(1);
+    PadButton(0, true);
+    PadButton(0, false);
+    Hat(0, SDL_HAT_LEFT);
+    EXPECT_EQ("+12 -12 +2", QueueLog());
+    TypeWithKeys(0);
+}
+
 // At the end of the process: whether SDL was still up, and which waits were made.
 void ReportAtExit() {
     bool credits = std::find(RecordedDelays.begin(), RecordedDelays.end(), 5000u) != RecordedDelays.end();

@@ -18,15 +18,41 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "support/files.h"
+#include "support/pixels.h"
 #include "support/test_support.h"
 
 namespace {
 
+// A key pressed and let go on the keyboard, through the event filter as SDL's pump hands it.
+void PressKey(SDLKey key, SDLMod mod = KMOD_NONE) {
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.type = event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_GetEventFilter()(&event);
+    event.type = event.key.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_GetEventFilter()(&event);
+}
+
 // "L", "R", "B", "X", "A" push a press (and release) of that button; "." is one main-loop
 // pass: HandleEvents takes what was pushed since the last pass, then DrawScreen draws.
+// Keyboard keys: "a" to "z" the letter keys, "!" Shift+1, "," the full stop key, "_" Space,
+// "<" Backspace, "^" Escape.
 void Play(const std::string& keys) {
     for (char key : keys) {
+        if (key >= 'a' && key <= 'z') {
+            PressKey((SDLKey)(SDLK_a + (key - 'a')));
+            continue;
+        }
         switch (key) {
+        case '!': PressKey(SDLK_1, KMOD_LSHIFT); break;
+        case ',': PressKey(SDLK_PERIOD); break;
+        case '_': PressKey(SDLK_SPACE); break;
+        case '<': PressKey(SDLK_BACKSPACE); break;
+        case '^': PressKey(SDLK_ESCAPE); break;
         case 'L': TapButton(BUTTON_LEFT); break;
         case 'R': TapButton(BUTTON_RIGHT); break;
         case 'B': TapButton(BUTTON_B); break;
@@ -69,9 +95,21 @@ TEST(NameEntry, KeySequencesSpellEnterAndLeave) {
         {"two X in one pass with one confirmed enter two characters", ".X.XX.", "AA", 2, STATE_HIGH_SCORES,
          "AA"},
         {"A leaves without saving", ".X.A.", "AA", 1, STATE_TITLE, nullptr},
+        {"typed letters, the buttons' among them, enter the name", ".x.a.b.", "XAB", 2, STATE_HIGH_SCORES,
+         "XAB"},
+        {"a typed letter stays the current character", ".y.", "YY", 1, STATE_NAME_ENTRY, nullptr},
+        {"the marks typed", ".,.!.l.", ".!L", 2, STATE_HIGH_SCORES, ".!L"},
+        {"Backspace takes one back", ".r.<.x.<.<.c.d.e.", "CDE", 2, STATE_HIGH_SCORES, "CDE"},
+        {"Escape leaves without saving", ".x.^.", "XX", 1, STATE_TITLE, nullptr},
+        {"Space confirms the current character", ".c._.z.", "CCZ", 2, STATE_HIGH_SCORES, "CCZ"},
+        {"typing and the stick together", ".b.R.X.c.", "BCC", 2, STATE_HIGH_SCORES, "BCC"},
+        {"typed before the first frame", "qrs.", "QRS", 2, STATE_HIGH_SCORES, "QRS"},
+        {"a fourth letter typed in the same pass does nothing", ".abcd.", "ABC", 2, STATE_HIGH_SCORES, "ABC"},
+        {"after the name a letter key is its button again", ".abc.a.", "ABC", 2, STATE_TITLE, "ABC"},
     };
 
     OpenTestGame();
+    InstallControls();
     // The score file is written in the working directory, where the game also finds media/.
     char* home = getcwd(nullptr, 0);
     for (const auto& test : cases) {
@@ -110,4 +148,49 @@ TEST(NameEntry, KeySequencesSpellEnterAndLeave) {
         RemoveFolder(dir);
     }
     free(home);
+}
+
+// A typed character leaves the game, and the next frame above the flickering interference
+// patch, exactly as choosing it with the stick and pressing X does.
+TEST(NameEntry, TypingACharacterDrawsWhatTheStickAndXDraw) {
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"c", "RRX"}, {"x", "LLLLLLX"}, {"a", "X"}, {"!", "LX"}, {",", "LLX"}, {"ab", "XRX"}, {"zy", "LLLLXLX"},
+    };
+    OpenTestGame();
+    InstallControls();
+    const SDL_Rect aboveThePatch = {0, 0, 320, 190};
+    struct Result {
+        std::string name;
+        int confirmed, letter, aim;
+        SDL_Surface* frame;
+    };
+    auto play = [](const std::string& keys) {
+        SwitchBackdrop("media/instructions_320.png");
+        LetterIndex = 0;
+        NameText.clear();
+        NameLength = 0;
+        AimSlot = 3;
+        SetGameState(STATE_NAME_ENTRY);
+        Play("." + keys + ".");
+        return Result{NameText, NameLength, LetterIndex, AimSlot, CopyOfScreen()};
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string("typed ") + test.typed + ", chosen " + test.chosen);
+        // The stick moves the letter one pass at a time, as a player sees each step.
+        std::string chosen;
+        for (char key : std::string(test.chosen)) chosen += std::string(1, key) + (key == 'X' ? "" : ".");
+        Result byStick = play(chosen);
+        Result typed = play(test.typed);
+        EXPECT_EQ(byStick.name, typed.name);
+        EXPECT_EQ(byStick.confirmed, typed.confirmed);
+        EXPECT_EQ(byStick.letter, typed.letter);
+        EXPECT_EQ(AIM_CENTRE, typed.aim);
+        EXPECT_EQ(0, CountDifferences(byStick.frame, typed.frame, aboveThePatch));
+        EXPECT_EQ(STATE_NAME_ENTRY, GameState);
+        SDL_FreeSurface(byStick.frame);
+        SDL_FreeSurface(typed.frame);
+    }
 }

@@ -83,6 +83,15 @@ void AddLetterOrConfirm() {
     SetGameState(STATE_HIGH_SCORES);
 }
 
+void TypeLetter(char character) {
+    size_t index = NameAlphabet.find(character);
+    if (index == std::string::npos) return;
+    LetterIndex = (int)index;
+    // What the frame between choosing and X would have shown: the character in its place.
+    ShowCurrentCharacter();
+    AddLetterOrConfirm();
+}
+
 // As an arcade does when its initials timer runs out: the player keeps the place with what
 // was spelled.
 void SaveNameSoFar() {

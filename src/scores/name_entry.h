@@ -25,9 +25,14 @@ void DeleteLetter();
 // character each; the third enters the name (AddHighScore), saves the table and opens the
 // high scores.
 void AddLetterOrConfirm();
-// Called by the main loop when the window is closed (or SIGTERM comes) in STATE_NAME_ENTRY,
-// before the game ends: the score goes into the table under the characters confirmed so far
-// (the one being chosen is not yet spelled), and the table is saved.
+// Called by HandleEvents for a character typed in STATE_NAME_ENTRY: it becomes the current
+// character and is confirmed, as choosing it with LEFT and RIGHT and pressing X would (the
+// third enters the name). A character outside NameAlphabet does nothing.
+void TypeLetter(char character);
+// Called when the game is ended from outside in STATE_NAME_ENTRY, before it ends: by the main
+// loop for a close request (the window closed, SIGTERM or SIGHUP), on a desktop also as its
+// display goes away. The score goes into the table under the characters confirmed so far (the
+// one being chosen is not yet spelled), and the table is saved.
 void SaveNameSoFar();
 
 #endif

@@ -12,4 +12,5 @@ void SetGameState(int state)
 {
     GameState = state;
     AimWithPointer(state == STATE_PLAYING);
+    TypeWithKeys(state == STATE_NAME_ENTRY);
 }

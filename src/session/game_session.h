@@ -20,7 +20,8 @@ extern int GameState;
 
 // Called by the button handlers, the one-pass screens, name entry and start-up: stores the
 // new state, and tells the platform whether a game is being played (AimWithPointer, on only
-// in STATE_PLAYING), so that the mouse aims only then. Draws nothing and loads nothing.
+// in STATE_PLAYING), so that the mouse aims only then, and whether keys type characters
+// (TypeWithKeys, on only in STATE_NAME_ENTRY). Draws nothing and loads nothing.
 void SetGameState(int state);
 
 enum { AIM_CENTRE = 5, SHOTS_PER_GAME = 60 };

@@ -1,5 +1,5 @@
-// The game's only input path: each press of a joystick-0 button, acted on by the state
-// current when it is taken from the queue.
+// The game's only input path: each press of a joystick-0 button (and each character typed
+// on name entry), acted on by the state current when it is taken from the queue.
 #include "shell/input.h"
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include "session/game_session.h"
 #include "shell/screens.h"
 #include "system/buttons.h"
+#include "system/platform.h"
 
 static void StartGame()
 {
@@ -140,6 +141,15 @@ static void ApplyAimRule(int button)
     if (button == BUTTON_X) AimSlot = AIM_CENTRE;
 }
 
+// A character typed on name entry is chosen and confirmed as with the stick and X, the aim
+// rule included. Typed past the end of the name (the screen has changed), it does nothing.
+static void ActOnTyping(int character)
+{
+    if (GameState != STATE_NAME_ENTRY) return;
+    TypeLetter((char)character);
+    ApplyAimRule(BUTTON_X);
+}
+
 void HandleEvents()
 {
     SDL_Event event;
@@ -149,6 +159,8 @@ void HandleEvents()
             ApplyAimRule(event.jbutton.button);
         } else if (event.type == SDL_JOYBUTTONUP) {
             ApplyAimRule(event.jbutton.button);
+        } else if (int character = TypedCharacter(&event)) {
+            ActOnTyping(character);
         }
     }
 }

@@ -2,7 +2,8 @@
 #ifndef GALLERY_SHELL_INPUT_H
 #define GALLERY_SHELL_INPUT_H
 
-// Called once per pass by the main loop: drains SDL's event queue, acting on each press.
+// Called once per pass by the main loop: drains SDL's event queue, acting on each press and
+// each character typed on name entry (TypedCharacter).
 void HandleEvents();
 
 #endif

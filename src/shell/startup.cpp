@@ -43,6 +43,17 @@ static Font* LoadGameFont(const char* path, std::string& problem)
     return font;
 }
 
+// What a game ended from outside keeps: during name entry, the score under the characters
+// spelled so far. Once only, however many ways the end comes.
+static bool KeepEntrySoFar()
+{
+    static bool kept = false;
+    if (kept || GameState != STATE_NAME_ENTRY) return false;
+    kept = true;
+    SaveNameSoFar();
+    return true;
+}
+
 void InitSystem()
 {
     CheckDisplay();
@@ -56,6 +67,7 @@ void InitSystem()
         fprintf(stderr, "Unable to set the video mode: %s\n", SDL_GetError());
         FailStartUp();
     }
+    KeepOnDisplayLoss(KeepEntrySoFar);
     SDL_JoystickOpen(0);
     InstallControls();
     SDL_ShowCursor(SDL_DISABLE);
@@ -121,7 +133,7 @@ void MainLoopPass()
     Mix_Volume(-1, Volume);
     HandleEvents();
     // Closing the game during name entry keeps the score earned.
-    if (CloseIsRequested() && GameState == STATE_NAME_ENTRY) SaveNameSoFar();
+    if (CloseIsRequested()) KeepEntrySoFar();
     EndOnCloseRequest();
     UpdateGallery();
     DrawScreen();

@@ -7,6 +7,7 @@
 #include "system/controls.h"
 
 #include "system/buttons.h"
+#include "system/platform.h"
 #include "system/pointer_aim.h"
 
 volatile sig_atomic_t CloseRequested = 0;
@@ -116,6 +117,67 @@ static int ArrowBit(SDLKey key)
     }
 }
 
+// On while name entry takes typed characters (TypeWithKeys).
+static bool Typing = false;
+// The keys now held down whose press typed a character: their release goes with them,
+// whatever the screen is by then, and a key pressed as a button is released as one.
+static bool TypingKeyHeld[SDLK_LAST];
+
+void TypeWithKeys(int on)
+{
+    Typing = on != 0;
+}
+
+int TypedCharacter(const SDL_Event* event)
+{
+    return event->type == SDL_USEREVENT ? event->user.code : 0;
+}
+
+// The character a key types on name entry, 0 for none: the letter keys their capitals, the
+// full stop and the exclamation mark as a US keyboard gives them (Shift+1), or on a key of
+// their own.
+static int CharacterForKey(const SDL_keysym& keysym)
+{
+    SDLKey key = keysym.sym;
+    bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key == SDLK_PERIOD && !shift) return '.';
+    if (key == SDLK_EXCLAIM || (key == SDLK_1 && shift)) return '!';
+    return 0;
+}
+
+// A typed character reaches the game in the queue, in order with the button presses.
+static void PushTypedCharacter(int character)
+{
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.type = SDL_USEREVENT;
+    event.user.type = SDL_USEREVENT;
+    event.user.code = character;
+    Pushing = true;
+    SDL_PushEvent(&event);
+    Pushing = false;
+}
+
+// True when the key was taken as typing: its press typed a character, or it is the release
+// of such a press.
+static bool TypeKey(const SDL_KeyboardEvent& key)
+{
+    SDLKey sym = key.keysym.sym;
+    // The page reports some keys past SDL 1.2's key numbers; those type nothing.
+    if (sym < 0 || sym >= SDLK_LAST) return false;
+    if (key.type == SDL_KEYUP) {
+        if (!TypingKeyHeld[sym]) return false;
+        TypingKeyHeld[sym] = false;
+        return true;
+    }
+    int character = Typing ? CharacterForKey(key.keysym) : 0;
+    if (!character) return false;
+    TypingKeyHeld[sym] = true;
+    PushTypedCharacter(character);
+    return true;
+}
+
 static void TranslateKey(const SDL_KeyboardEvent& key)
 {
     bool down = key.type == SDL_KEYDOWN;
@@ -134,6 +196,7 @@ static void TranslateKey(const SDL_KeyboardEvent& key)
         MoveStick(ArrowDirection, DirectionButton(vertical, horizontal));
         return;
     }
+    if (TypeKey(key)) return;
     int button = ButtonForKey(key.keysym.sym);
     if (button >= 0) PushButtonEvent(button, down);
 }

@@ -16,6 +16,9 @@
 // InstallControls, CloseIsRequested,     desktop.cpp          console.cpp      browser.cpp
 //   EndOnCloseRequest; their filter      *controls.cpp        (none)           *controls.cpp
 // SetClickAreas, AimWithPointer          *pointer_aim.cpp     console.cpp      *pointer_aim
+// TypeWithKeys, TypedCharacter           *controls.cpp        console.cpp      *controls.cpp
+// KeepOnDisplayLoss                      x11/desktop_display  console.cpp      browser.cpp
+//                                          (no_x11/ without Xlib)
 // ExitToMenu                             desktop.cpp          console.cpp      browser.cpp
 // * a file shared by more than one platform, beside this header in system/.
 #ifndef GALLERY_SYSTEM_PLATFORM_H
@@ -50,7 +53,10 @@ void CheckDisplay();
 
 // Called by InitSystem in place of SDL_Init; returns what SDL_Init returns. On a desktop
 // whose sound device will not start (sdl12-compat's SDL_Init fails then, where classic SDL
-// lets it pass), SDL comes up without its audio and OpenAudio plays silently.
+// lets it pass), SDL comes up without its audio and OpenAudio plays silently. The device is
+// blamed only when SDL comes up without it and its audio then fails on its own; when the
+// first try failed for a passing reason (a display refusing one connection), SDL comes up
+// whole. When SDL fails without its audio too, SDL's reason is that failure's.
 int StartSdl(Uint32 flags);
 
 // Called by InitSystem to open the audio device; returns what Mix_OpenAudio returns. On a
@@ -107,16 +113,39 @@ SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader);
 Mix_Chunk* DecodeEffect(const char* path, SDL_RWops* reader);
 Mix_Music* DecodeMusic(const char* path, SDL_RWops* reader);
 
+// Called by SetGameState at every change, with 1 on name entry and 0 for any other state.
+// On a desktop and the page, while it is 1 a key that types a letter, the full stop or the
+// exclamation mark (Shift+1 too) comes to the game as that character (see TypedCharacter)
+// in place of its button, so the letters X, A, B, Y, L and R type there; every other key,
+// Space and Return among them, keeps its button. A gamepad is not affected. The console has
+// no keyboard: does nothing.
+void TypeWithKeys(int on);
+
+// Called by HandleEvents for each event it takes: the character (a capital letter, '.' or
+// '!') a key typed while TypeWithKeys was on, or 0 for any other event. Never other than 0
+// on the console.
+int TypedCharacter(const SDL_Event* event);
+
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.
 // On the console, does nothing: the joystick's events reach the game untouched. On a
-// desktop, SIGTERM is then noted as a close request too.
+// desktop, SIGTERM and SIGHUP are then noted as close requests too.
 void InstallControls();
 
 // Called by the main loop after HandleEvents, before EndOnCloseRequest: true once the window
-// was asked to close or the process to end (SIGTERM), so that the game can first keep what
-// must not be lost. Never true on the console.
+// was asked to close or the process to end (SIGTERM, SIGHUP), so that the game can first
+// keep what must not be lost. Never true on the console.
 bool CloseIsRequested();
+
+// Called by InitSystem once the Screen is open, with what the game keeps when it is ended
+// from outside; keep returns whether it kept anything. On a desktop whose X display goes
+// away under the game (the window destroyed, the connection lost: an X error that ends the
+// process), keep runs as the process ends, inside Xlib's handling (it must not draw), and
+// when it kept something one line on standard error says the display went away; the process
+// ends as it would have (status 1), though with the connection lost it ends without shutting
+// SDL down over it, which can wait for ever. Elsewhere (no X, the console, the page), does
+// nothing.
+void KeepOnDisplayLoss(bool (*keep)());
 
 // Called by the main loop after HandleEvents: ends the game with status 0 if the window
 // was asked to close. Never called from inside SDL's event pump.

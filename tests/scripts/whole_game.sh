@@ -120,21 +120,21 @@ play_library() {
   xh_check differs "$last" "$table_before"
   local name_a="$last"
   # B!. : Right to B, X (BB); Left twice wraps past A to "!", X (B!!); Left to ".", X
-  # enters the name.
+  # enters the name. X is Space here: the X key would type the letter X.
   xh_key "$wid" Right
   screen name-B instructions_320.png "$last"
-  xh_key "$wid" x
+  xh_key "$wid" space
   screen name-BB instructions_320.png "$last"
   xh_key "$wid" Left
   screen name-BA instructions_320.png "$last"
   xh_key "$wid" Left
   screen name-B-exclamation instructions_320.png "$last"
-  xh_key "$wid" x
+  xh_key "$wid" space
   screen name-B-exclamation-twice instructions_320.png "$last"
   xh_key "$wid" Left
   screen name-B-exclamation-stop instructions_320.png "$last"
   xh_check differs "$last" "$name_a"
-  xh_key "$wid" x
+  xh_key "$wid" space
   screen table instructions_320.png "$last"
   # The new entry heads the table, the older ones moved down a row.
   xh_check differs "$last" "$table_before" 100 55 140 60

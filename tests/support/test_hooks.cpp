@@ -55,3 +55,35 @@ extern "C" int SDL_Flip(SDL_Surface* screen) {
     static FlipFunction realFlip = (FlipFunction)dlsym(RTLD_NEXT, "SDL_Flip");
     return realFlip(screen);
 }
+
+std::deque<std::string> SdlStarts;
+
+// SDL_Init calls SDL_InitSubSystem itself: only the game's own calls take a scripted answer.
+static bool InsideSdlStart = false;
+
+typedef int (*StartFunction)(Uint32);
+
+static int ScriptedStart(StartFunction realStart, Uint32 flags) {
+    if (!InsideSdlStart && !SdlStarts.empty()) {
+        std::string reason = SdlStarts.front();
+        SdlStarts.pop_front();
+        if (!reason.empty()) {
+            SDL_SetError("%s", reason.c_str());
+            return -1;
+        }
+    }
+    InsideSdlStart = true;
+    int result = realStart(flags);
+    InsideSdlStart = false;
+    return result;
+}
+
+extern "C" int SDL_Init(Uint32 flags) {
+    static StartFunction realInit = (StartFunction)dlsym(RTLD_NEXT, "SDL_Init");
+    return ScriptedStart(realInit, flags);
+}
+
+extern "C" int SDL_InitSubSystem(Uint32 flags) {
+    static StartFunction realInitSubSystem = (StartFunction)dlsym(RTLD_NEXT, "SDL_InitSubSystem");
+    return ScriptedStart(realInitSubSystem, flags);
+}

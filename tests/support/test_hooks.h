@@ -1,4 +1,4 @@
-// Link-time stand-ins for SDL_Delay, rand and SDL_Flip (test_hooks.cpp, linked into the
+// Link-time stand-ins for SDL_Delay, rand, SDL_Flip and SDL's start (test_hooks.cpp, linked into the
 // programs that drive the game in their own process): the game's code calls the real names,
 // and these answer in its place so tests need not sit through the waits, can choose what
 // the generator gives, and can watch every flip.
@@ -7,8 +7,10 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 // Waits the game asked for on the main thread, in order. They are answered at once unless
@@ -28,5 +30,9 @@ extern long RandCalls;
 // Screen just before the flip goes through.
 extern int FlipCount;
 extern std::function<void()> FlipObserver;
+
+// SDL_Init and SDL_InitSubSystem, as the game calls them, answer these first, in order: a
+// reason fails that call with SDL's error set to it, "" lets it through to SDL.
+extern std::deque<std::string> SdlStarts;
 
 #endif

@@ -122,6 +122,7 @@ void PreparePlatform(int, char**)
 // The page always has its canvas.
 void CheckDisplay() {}
 void CheckVideoDriver() {}
+void KeepOnDisplayLoss(bool (*)()) {}
 
 int StartSdl(Uint32 flags)
 {

@@ -17,6 +17,9 @@ void EndOnCloseRequest() {}
 void NotePass() {}
 void SetClickAreas(const SDL_Rect*) {}
 void AimWithPointer(int) {}
+void TypeWithKeys(int) {}
+void KeepOnDisplayLoss(bool (*)()) {}
+int TypedCharacter(const SDL_Event*) { return 0; }
 
 Uint32 ColourKeyOf(const SDL_Surface* surface)
 {

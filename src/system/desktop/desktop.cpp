@@ -61,8 +61,8 @@ void CheckVideoDriver()
     ExitToMenu();
 }
 
-// SIGTERM (a session ending, a kill) is a close request like the window's: noted here, acted
-// on by the main loop.
+// SIGTERM (a session ending, a kill) and SIGHUP (the terminal the game started from closed,
+// a logout) are close requests like the window's: noted here, acted on by the main loop.
 static void NoteTermination(int)
 {
     CloseRequested = 1;
@@ -83,6 +83,7 @@ void InstallControls()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, NULL);
+    sigaction(SIGHUP, &action, NULL);
 }
 
 bool CloseIsRequested()

@@ -13,12 +13,12 @@ int StartSdl(Uint32 flags)
 {
     if (SDL_Init(flags) == 0) return 0;
     if (!(flags & SDL_INIT_AUDIO)) return -1;
-    snprintf(SoundFailure, sizeof SoundFailure, "%s", SDL_GetError());
     // Without its audio SDL still fails: the reason is not the sound device.
-    if (SDL_Init(flags & ~SDL_INIT_AUDIO) < 0) {
-        SoundFailure[0] = 0;
-        return -1;
-    }
+    if (SDL_Init(flags & ~SDL_INIT_AUDIO) < 0) return -1;
+    // The first try may have failed for another reason that has passed since (a busy display
+    // refusing a connection): the sound device is blamed only when it fails on its own.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return 0;
+    snprintf(SoundFailure, sizeof SoundFailure, "%s", SDL_GetError());
     return 0;
 }
 

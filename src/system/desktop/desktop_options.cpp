@@ -23,6 +23,8 @@ static const char Usage[] =
     "  Y, L, R        Y, L, R\n"
     "  volume         + and -\n"
     "  whole screen   F11 or Alt+Enter\n"
+    "  a high score   type the name (letters, . and !), or choose with left/right and X;\n"
+    "                 Backspace takes one back, Escape leaves without saving\n"
     "A gamepad works too. Closing the window ends the game.\n";
 
 // A scale as written on the command line, or 0 when it is not one.

@@ -1,0 +1,4 @@
+// A desktop built without Xlib's files (the cross-built tests): nothing to watch.
+#include "system/platform.h"
+
+void KeepOnDisplayLoss(bool (*)()) {}
