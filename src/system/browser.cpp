@@ -151,10 +151,42 @@ SDL_Surface* OpenScreen()
 static const double PASS_MS = 1000.0 / 60.0;
 static double NextPass = 0;
 
+// Whether the page is out of sight: another tab, a minimised window, a locked phone.
+EM_JS(int, PageHidden, (), {
+    return document.hidden ? 1 : 0;
+});
+
+// Called while the page is hidden: its sound stops and the game waits until it is seen
+// again, then goes on where it was.
+EM_ASYNC_JS(void, RestUntilSeen, (), {
+    var sound = SDL.audioContext;
+    var playing = sound && sound.state === 'running';
+    if (playing) await sound.suspend();
+    await new Promise(function (seen) {
+        function Look() {
+            if (document.hidden) return;
+            document.removeEventListener('visibilitychange', Look);
+            seen();
+        }
+        document.addEventListener('visibilitychange', Look);
+    });
+    if (playing) await sound.resume();
+});
+
 void FlipScreen()
 {
+    static bool shown = false;
     SDL_Flip(Screen);
+    // The page shows its loading until the game's first picture is on the screen.
+    if (!shown) {
+        shown = true;
+        EM_ASM({ if (Module.screenShown) Module.screenShown(); });
+    }
     KeepScoreFile();
+    if (PageHidden()) {
+        RestUntilSeen();
+        NextPass = 0;
+    }
     double now = emscripten_get_now();
     if (now < NextPass) {
         // The sleep hands the page back to the browser, which shows the frame meanwhile.
