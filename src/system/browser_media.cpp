@@ -92,9 +92,15 @@ EM_ASYNC_JS(int, DecodeSoundFile, (const char* path, char* why, int room), {
         return Refuse('no ' + name + ' in the page');
     }
     if (!SDL.audioContext) return Refuse('this browser has no Web Audio');
+    // Decoded apart from the page's sound, which may wait for a gesture or a device, and
+    // given a time to answer within.
+    var decoder = new OfflineAudioContext(2, 1, SDL.audioContext.sampleRate);
     var decoded;
     try {
-        decoded = await SDL.audioContext.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+        decoded = await Promise.race([
+            decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)),
+            new Promise(function (ignored, late) { setTimeout(function () { late({name: 'no answer'}); }, 10000); })
+        ]);
     } catch (failure) {
         return Refuse(name + ' will not decode (' + failure.name + ')');
     }

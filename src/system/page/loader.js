@@ -7,6 +7,8 @@
 'use strict';
 
 (function () {
+  // Without page.js there is no page to start the game in; the page has said so.
+  if (typeof Module === 'undefined') return;
   var loading = document.getElementById('loading');
   var bar = document.getElementById('progress');
   var percent = document.getElementById('percent');
@@ -22,12 +24,15 @@
     retrying = false;
   }
   var hasFailed = false;
+  // A failure stops the fetches still under way: the Retry fetches all afresh.
+  var fetches = window.AbortController ? new AbortController() : null;
 
   // Shows what failed in place of the screen, with the Retry; the first failure is the one told.
   function Fail(headline, detail) {
     console.error(headline + ' ' + detail);
     if (hasFailed || Module.ended) return;
     hasFailed = true;
+    if (fetches) fetches.abort();
     loading.hidden = true;
     screen.hidden = true;
     document.getElementById('ended').hidden = true;
@@ -75,7 +80,9 @@
     var file = SiteFiles[name];
     if (!file) return Promise.reject(name + ' is not in this page\'s list of files.');
     var bytes = new Uint8Array(file.size);
-    return fetch(file.url, {cache: retrying ? 'reload' : 'default'}).catch(function () {
+    var options = {cache: retrying ? 'reload' : 'default'};
+    if (fetches) options.signal = fetches.signal;
+    return fetch(file.url, options).catch(function () {
       throw name + ' could not be fetched: the network gave no answer.';
     }).then(function (response) {
       if (!response.ok) {
@@ -138,10 +145,13 @@
     Fail('The game could not load.', why);
   });
 
-  // The loading stays until the game's first picture is on the screen.
+  // The loading stays until the game's first picture is on the screen; a version of the page
+  // that has come that far is kept for offline play.
   Module.screenShown = function () {
     loading.hidden = true;
-    if (!hasFailed) screen.hidden = false;
+    if (hasFailed) return;
+    screen.hidden = false;
+    KeepForOffline();
   };
 
   var pagePrintErr = Module.printErr;
@@ -166,11 +176,10 @@
   });
 
   // The page's files kept for play without a network, from the second visit on.
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (why) {
-        console.warn('This browser keeps no copy of the page for offline play: ' + why);
-      });
+  function KeepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (why) {
+      console.warn('This browser keeps no copy of the page for offline play: ' + why);
     });
   }
 })();
