@@ -3,10 +3,11 @@
 // storage, and a still page in place of the console's menu program.
 //
 // emscripten's SDL 1.2 is a JavaScript emulation with gaps that the game's code must not
-// see: no event filter (its headers have SDL 1.3's, browser_events.cpp), a colour key that
-// does nothing and no SDL_DisplayFormat (here), no cursors (browser_cursor.cpp), no readers
-// over open files and no tracker music (browser_media.cpp). These files fill them with
-// SDL's own names, so the layers above call SDL exactly as on the console.
+// see: no event filter (its headers have SDL 1.3's, browser_events.cpp), surfaces that live
+// on canvases, with a colour key that does nothing (browser_surfaces.cpp, in memory), no
+// cursors (browser_cursor.cpp), no readers over open files and no tracker music
+// (browser_media.cpp). These files fill them with SDL's own names, so the layers above call
+// SDL exactly as on the console.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -18,43 +19,9 @@
 
 #include "system/platform.h"
 
-// The page's canvas is 32-bit whatever is asked; 16 keeps the request the desktop's.
+// The Screen is the console's 16 bits; the page's canvas, 32-bit whatever is asked, gets
+// each frame converted (FlipScreen).
 const int SCREEN_DEPTH = 16;
-
-// Every surface here is 32-bit RGBA on a canvas of its own, and blits honour alpha: the
-// key colour's pixels become transparent once, when the key is set. The flag and the key
-// are noted on the surface as SDL 1.2 notes them, the key in the surface's spare word.
-extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
-{
-    if (!surface) return -1;
-    if (!(flag & SDL_SRCCOLORKEY)) {
-        surface->flags &= ~(Uint32)SDL_SRCCOLORKEY;
-        return 0;
-    }
-    surface->flags |= SDL_SRCCOLORKEY;
-    surface->userdata = (void*)(uintptr_t)key;
-    if (surface->format->BytesPerPixel != 4) return 0;
-    Uint32 colour = ~surface->format->Amask;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        Uint32* row = (Uint32*)((Uint8*)surface->pixels + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] & colour) == (key & colour)) row[x] = 0;
-    }
-    SDL_UnlockSurface(surface);
-    return 0;
-}
-
-Uint32 ColourKeyOf(const SDL_Surface* surface)
-{
-    return (Uint32)(uintptr_t)surface->userdata;
-}
-
-// The canvas's format is the display's; the alpha copy keeps the transparency of a key.
-extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface)
-{
-    return SDL_DisplayFormatAlpha(surface);
-}
 
 // The page's files vanish with it: the score file's bytes are kept in the browser's local
 // storage, put back before the game reads them and stored again whenever the game has
@@ -140,10 +107,45 @@ void NotePass()
     EM_ASM({ Module.passes = (Module.passes || 0) + 1; });
 }
 
+// The game draws on a Screen of its own in memory, in the console's layout; each flip turns
+// it into the canvas's RGBA through a table of the colour of every Screen value, filled
+// once, and hands the whole picture to the canvas at once.
+static const int WIDTH = 320;
+static const int HEIGHT = 240;
+static Uint32 CanvasColours[65536];
+static Uint32 Frame[WIDTH * HEIGHT];
+
 SDL_Surface* OpenScreen()
 {
-    Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!SDL_SetVideoMode(WIDTH, HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF)) return NULL;
+    Screen = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, SCREEN_DEPTH, 0xF800, 0x07E0, 0x001F, 0);
+    if (!Screen) return NULL;
+    for (Uint32 value = 0; value < 65536; ++value) {
+        Uint8 red, green, blue;
+        SDL_GetRGB(value, Screen->format, &red, &green, &blue);
+        CanvasColours[value] = 0xFF000000u | (Uint32)blue << 16 | (Uint32)green << 8 | red;
+    }
     return Screen;
+}
+
+// Puts the frame's bytes (R, G, B, A) on the page's canvas. The picture is a view of the
+// game's memory, made again only when the memory has grown.
+EM_JS(void, ShowFrame, (const Uint32* frame, int width, int height), {
+    if (!Module.frame || Module.frame.data.buffer !== HEAPU8.buffer) {
+        Module.frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4), width, height);
+        Module.frameContext = Module.canvas.getContext('2d');
+    }
+    Module.frameContext.putImageData(Module.frame, 0, 0);
+});
+
+static void CopyScreenToCanvas()
+{
+    for (int y = 0; y < HEIGHT; ++y) {
+        const Uint16* from = (const Uint16*)((const Uint8*)Screen->pixels + y * Screen->pitch);
+        Uint32* to = Frame + y * WIDTH;
+        for (int x = 0; x < WIDTH; ++x) to[x] = CanvasColours[from[x]];
+    }
+    ShowFrame(Frame, WIDTH, HEIGHT);
 }
 
 // The console's flip waits for the 60 Hz retrace; here a steady clock stands in for it. A
@@ -176,7 +178,7 @@ EM_ASYNC_JS(void, RestUntilSeen, (), {
 void FlipScreen()
 {
     static bool shown = false;
-    SDL_Flip(Screen);
+    CopyScreenToCanvas();
     // The page shows its loading until the game's first picture is on the screen.
     if (!shown) {
         shown = true;

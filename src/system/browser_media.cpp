@@ -5,7 +5,6 @@
 // its own over the open file, and the decoders are then given the file's name, which the
 // page preloaded (the pictures decoded by the browser as the page loaded).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
 #include <stdint.h>
@@ -14,6 +13,7 @@
 
 #include <string>
 
+#include "system/browser_surfaces.h"
 #include "system/platform.h"
 
 // SDL_RWFromFP's reader: the SDL record first, so that a pointer to it is one to the whole.
@@ -72,7 +72,7 @@ extern "C" SDL_RWops* SDL_RWFromFP(void* file, SDL_bool autoclose)
 SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader)
 {
     SDL_RWclose(reader);
-    return IMG_Load(path);
+    return LoadPreloadedPicture(path);
 }
 
 // emscripten's mixer hands a sound to Web Audio and forgets it: one that will not decode

@@ -625,7 +625,11 @@ def each_failure_says_what_failed(player):
                     tester.wait_for_picture("title_320.png")
                 except Failure:
                     browser.screenshot(os.path.join(player.artifacts, "failed-retry.png"))
-                    raise Failure(f"{case}: no title after a Retry with the file back")
+                    state = browser.evaluate(
+                        "JSON.stringify({percent: document.getElementById('percent').textContent,"
+                        " failed: document.getElementById('failed').innerText, started: !!Module.calledRun,"
+                        " passes: Module.passes})")
+                    raise Failure(f"{case}: no title after a Retry with the file back: {state}")
                 print(f"     {case}: {detail!r}, then played after a Retry")
         for case, faults in SILENT_TUNES:
             server.faults = faults(player.site, table)
@@ -673,9 +677,9 @@ STEPS = [
     ("a game that enters the table", a_game_that_enters_the_table),
     ("the table after a reload", the_table_after_a_reload),
     ("storage refused: play on in memory", storage_refused),
-    ("the credits end the game", the_credits_end_the_game),
     ("the screen fits every window", the_screen_fits),
     ("the page installs as an app", the_page_installs),
+    ("the credits end the game", the_credits_end_the_game),
     ("a second visit offline", a_second_visit_offline),
     ("each failing file says what failed", each_failure_says_what_failed),
 ]

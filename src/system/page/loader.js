@@ -172,6 +172,7 @@
     Fail('The game stopped.', event.message || 'a script failed.');
   });
   window.addEventListener('unhandledrejection', function (event) {
+    if (event.reason && event.reason.name === 'ExitStatus') return;
     Fail('The game stopped.', String(event.reason));
   });
 
