@@ -109,7 +109,8 @@ void NotePass()
 
 // The game draws on a Screen of its own in memory, in the console's layout; each flip turns
 // it into the canvas's RGBA through a table of the colour of every Screen value, filled
-// once, and hands the whole picture to the canvas at once.
+// once, and hands the canvas the part that changed, at once: a still title changes only
+// its television's static.
 static const int WIDTH = 320;
 static const int HEIGHT = 240;
 static Uint32 CanvasColours[65536];
@@ -128,24 +129,45 @@ SDL_Surface* OpenScreen()
     return Screen;
 }
 
-// Puts the frame's bytes (R, G, B, A) on the page's canvas. The picture is a view of the
-// game's memory, made again only when the memory has grown.
-EM_JS(void, ShowFrame, (const Uint32* frame, int width, int height), {
+// Puts the frame's bytes (R, G, B, A) within the rectangle on the page's canvas. The picture
+// is a view of the game's memory, made again only when the memory has grown.
+EM_JS(void, ShowFrame, (const Uint32* frame, int width, int height, int left, int top, int right, int bottom), {
     if (!Module.frame || Module.frame.data.buffer !== HEAPU8.buffer) {
         Module.frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4), width, height);
         Module.frameContext = Module.canvas.getContext('2d');
     }
-    Module.frameContext.putImageData(Module.frame, 0, 0);
+    Module.frameContext.putImageData(Module.frame, 0, 0, left, top, right - left, bottom - top);
 });
 
 static void CopyScreenToCanvas()
 {
+    static bool drawn = false;
+    int left = WIDTH, right = 0, top = HEIGHT, bottom = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         const Uint16* from = (const Uint16*)((const Uint8*)Screen->pixels + y * Screen->pitch);
         Uint32* to = Frame + y * WIDTH;
-        for (int x = 0; x < WIDTH; ++x) to[x] = CanvasColours[from[x]];
+        int first = WIDTH, last = -1;
+        for (int x = 0; x < WIDTH; ++x) {
+            Uint32 colour = CanvasColours[from[x]];
+            if (to[x] == colour) continue;
+            to[x] = colour;
+            if (first == WIDTH) first = x;
+            last = x;
+        }
+        if (last < 0) continue;
+        if (first < left) left = first;
+        if (last + 1 > right) right = last + 1;
+        if (top == HEIGHT) top = y;
+        bottom = y + 1;
     }
-    ShowFrame(Frame, WIDTH, HEIGHT);
+    // The first frame goes whole: the canvas starts out clear, not black.
+    if (!drawn) {
+        drawn = true;
+        left = top = 0;
+        right = WIDTH;
+        bottom = HEIGHT;
+    }
+    if (right > left) ShowFrame(Frame, WIDTH, HEIGHT, left, top, right, bottom);
 }
 
 // The console's flip waits for the 60 Hz retrace; here a steady clock stands in for it. A
