@@ -120,6 +120,8 @@
   }
 
   function Start(files) {
+    // The game itself takes a moment to start (its code compiled, its pictures and sounds decoded).
+    loading.querySelector('p').textContent = 'Starting the game\u2026';
     var script = new TextDecoder().decode(files[0]);
     Module.wasmBinary = files[1].buffer;
     Module.getPreloadedPackage = function () { return files[2].buffer; };

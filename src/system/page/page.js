@@ -15,7 +15,7 @@ var pageNote = '';
 function FitScreen() {
   var ratio = window.devicePixelRatio || 1;
   var page = document.documentElement;
-  var heading = document.querySelector('h1').getBoundingClientRect().bottom;
+  var heading = document.querySelector('h1').getBoundingClientRect().bottom + window.scrollY;
   var wide = page.clientWidth;
   var high = Math.max(page.clientHeight - heading, 120);
   var steps = Math.floor(Math.min(wide * ratio / 320, high * ratio / 240) + 1e-6);
