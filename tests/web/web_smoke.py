@@ -219,8 +219,8 @@ class Browser:
             self.process.wait()
 
 
-def wait_for(condition, what, patience=PATIENCE):
-    """Polls condition until it holds; fails naming what was awaited."""
+def wait_for(condition, what, patience=PATIENCE, interval=0.05):
+    """Polls condition every interval seconds until it holds; fails naming what was awaited."""
     deadline = time.monotonic() + patience
     while True:
         result = condition()
@@ -228,7 +228,7 @@ def wait_for(condition, what, patience=PATIENCE):
             return result
         if time.monotonic() > deadline:
             raise Failure(f"waited {patience:.0f} s for {what}")
-        time.sleep(0.05)
+        time.sleep(interval)
 
 
 class Player:
@@ -622,13 +622,17 @@ def each_failure_says_what_failed(player):
                 time.sleep(1)
                 browser.click_element("retry")
                 try:
+                    wait_for(lambda: browser.evaluate("(window.Module && Module.passes) > 0"),
+                             "the game to run after a Retry", 2 * PATIENCE, 1.0)
                     tester.wait_for_picture("title_320.png")
                 except Failure:
                     browser.screenshot(os.path.join(player.artifacts, "failed-retry.png"))
                     state = browser.evaluate(
-                        "JSON.stringify({percent: document.getElementById('percent').textContent,"
-                        " failed: document.getElementById('failed').innerText, started: !!Module.calledRun,"
+                        "JSON.stringify({loading: document.getElementById('loading').innerText,"
+                        " failed: document.getElementById('failed').innerText, started: !!Module.calledRun, hidden: document.hidden,"
+                        " waiting: typeof runDependencies === 'undefined' ? null : runDependencies,"
                         " passes: Module.passes})")
+                    state += " " + str(browser.evaluate("Promise.race([new Promise(r => setTimeout(() => r('timers run'), 100)), new Promise(r => requestAnimationFrame(() => r('frames run'))), new Promise(r => queueMicrotask(() => setTimeout(() => r('late'), 3000)))])"))
                     raise Failure(f"{case}: no title after a Retry with the file back: {state}")
                 print(f"     {case}: {detail!r}, then played after a Retry")
         for case, faults in SILENT_TUNES:
