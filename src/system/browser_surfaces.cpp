@@ -286,12 +286,19 @@ EM_JS(int, PreloadedPictureSize, (const char* path), {
     return picture ? picture.width * 65536 + picture.height : 0;
 });
 
-// Its pixels, bytes R, G, B, A, into pixels; read from the picture once, as it is loaded.
+// Its pixels, bytes R, G, B, A, into pixels; read once, as it is loaded, through a canvas
+// of the game's own made for reading.
 EM_JS(void, CopyPreloadedPicture, (const char* path, Uint8* pixels), {
     var name = UTF8ToString(path);
     var picture = Module.preloadedImages[name.charAt(0) == '/' ? name : '/' + name];
-    var bytes = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
-    HEAPU8.set(bytes, pixels);
+    if (!Module.pictureReader) {
+        Module.pictureReader = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    }
+    var reader = Module.pictureReader;
+    reader.canvas.width = picture.width;
+    reader.canvas.height = picture.height;
+    reader.drawImage(picture, 0, 0);
+    HEAPU8.set(reader.getImageData(0, 0, picture.width, picture.height).data, pixels);
 });
 
 SDL_Surface* LoadPreloadedPicture(const char* path)
