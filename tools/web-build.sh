@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the game as a web page: a folder of static files (index.html, its style and script,
-# gallery.js, gallery.wasm and gallery.data with the pictures and sounds) that any static
-# server can serve, for example `python3 -m http.server --bind 127.0.0.1 -d build-web/site`.
+# Makes the game as a web page: a folder of static files (index.html, its style and scripts,
+# gallery.js, gallery.wasm, gallery.data with the pictures and sounds, the tune, icons, the
+# manifest and the service worker, most named after their content) that any static server
+# can serve, for example `python3 -m http.server --bind 127.0.0.1 -d build-web/site`.
 #
 # usage: tools/web-build.sh [FOLDER]    the page lands in FOLDER too (default: only in
 #                                       build-web/site)

@@ -91,7 +91,9 @@ void InitSystem()
         if (!ScoreFont) fprintf(stderr, "Unable to load media/Fscore.png: %s\n", scoreProblem.c_str());
         FailStartUp();
     }
-    Mix_PlayMusic(Music, -1);
+    // Without its music the game plays on silently (the loader has said why); the page's
+    // mixer would fail on no music rather than refuse it.
+    if (Music) Mix_PlayMusic(Music, -1);
 }
 
 void CheckPictures()

@@ -10,6 +10,7 @@ $TEST_ARTIFACTS/web_smoke (under CTest, test-artifacts/ in the build folder).
 """
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -282,6 +283,13 @@ class Browser:
                   deviceScaleFactor=ratio, mobile=touch)
         self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=touch, maxTouchPoints=5)
 
+    def click_element(self, element_id):
+        """A left click in the middle of the page's element."""
+        x, y = self.evaluate(f"(() => {{ const r = document.getElementById({json.dumps(element_id)})"
+                             ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y, button="left", clickCount=1)
+
     def frame(self, boxes=((0, 0, 320, 240),)):
         """The canvas's pixels as the game drew them, at its own 320x240; only the boxes
         (left, top, right, bottom) are read, the rest stays black."""
@@ -314,8 +322,8 @@ class Browser:
             self.process.wait()
 
 
-def wait_for(condition, what, patience=PATIENCE):
-    """Polls condition until it holds; fails naming what was awaited."""
+def wait_for(condition, what, patience=PATIENCE, interval=0.05):
+    """Polls condition every interval seconds until it holds; fails naming what was awaited."""
     deadline = time.monotonic() + patience
     while True:
         result = condition()
@@ -323,7 +331,7 @@ def wait_for(condition, what, patience=PATIENCE):
             return result
         if time.monotonic() > deadline:
             raise Failure(f"waited {patience:.0f} s for {what}")
-        time.sleep(0.05)
+        time.sleep(interval)
 
 
 class Player:
@@ -831,6 +839,235 @@ def the_on_screen_buttons_by_mouse(player):
     player.browser.click_at(*player.browser.centre_of("#face-toggle"))
 
 
+def the_page_rests_while_hidden(player):
+    """Hidden (its window minimised), the game's loop sleeps and its sound is suspended; shown
+    again, both go on from where they were."""
+    browser = player.browser
+    wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "running", "the sound to run")
+    window = browser.call("Browser.getWindowForTarget", session=True)["windowId"]
+
+    def pace():
+        first, started = browser.evaluate("Module.passes"), time.monotonic()
+        time.sleep(2)
+        return (browser.evaluate("Module.passes") - first) / (time.monotonic() - started), \
+            browser.evaluate("window.heard.contexts[0].state")
+
+    try:
+        browser.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+        wait_for(lambda: browser.evaluate("document.hidden"), "the page to be hidden")
+        hidden = pace()
+    finally:
+        browser.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+    wait_for(lambda: browser.evaluate("!document.hidden"), "the page to be shown")
+    time.sleep(0.5)
+    shown = pace()
+    print(f"     hidden: {hidden[0]:.1f} passes a second, sound {hidden[1]}; shown: {shown[0]:.1f}, sound {shown[1]}")
+    if hidden[0] > 1 or hidden[1] != "suspended":
+        raise Failure(f"hidden, the page ran {hidden[0]:.1f} passes a second with its sound {hidden[1]}")
+    if not 50 <= shown[0] <= 61 or shown[1] != "running":
+        raise Failure(f"shown again, the page ran {shown[0]:.1f} passes a second with its sound {shown[1]}")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+
+
+# The windows a player brings: (width, height, display pixels per CSS pixel, a phone).
+VIEWPORTS = [
+    (390, 844, 3, True), (844, 390, 3, True), (280, 653, 2, True),
+    (1366, 768, 1, False), (1920, 1080, 1, False), (1280, 1024, 1, False), (960, 800, 1, False),
+    (1536, 864, 1.25, False), (1280, 720, 1.5, False),
+]
+
+
+def the_screen_fits(player):
+    """At each window the screen is a whole number of display pixels per game pixel, lies
+    within the page's width, and the page adds no horizontal scrollbar."""
+    browser = player.browser
+    try:
+        for width, height, ratio, phone in VIEWPORTS:
+            browser.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                         deviceScaleFactor=ratio, mobile=phone)
+            wait_for(lambda: browser.evaluate(f"innerWidth === {width} && devicePixelRatio === {ratio}"),
+                     f"the window at {width}x{height}")
+            time.sleep(0.3)
+            box = browser.evaluate(
+                "(() => { const r = document.getElementById('screen').getBoundingClientRect(),"
+                " p = document.documentElement; return {left: r.left, right: r.right, width: r.width,"
+                " height: r.height, client: p.clientWidth, scroll: p.scrollWidth}; })()")
+            steps = box["width"] * ratio / 320
+            where = f"{width}x{height} at {ratio}x: the screen {box}"
+            if abs(steps - round(steps)) > 0.01 or round(steps) < 1 or abs(box["height"] * ratio - 240 * round(steps)) > 0.01:
+                raise Failure(f"{where}, {steps:.3f} display pixels per game pixel")
+            if box["left"] < 0 or box["right"] > box["client"] + 0.01 or box["scroll"] > box["client"]:
+                raise Failure(f"{where} does not fit the page's width")
+            print(f"     {width}x{height} at {ratio}x: {round(steps)} display pixels per game pixel")
+            browser.screenshot(os.path.join(player.artifacts, f"fit-{width}x{height}-{ratio}.png"))
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride", session=True)
+
+
+def the_page_installs(player):
+    browser = player.browser
+    wait_for(lambda: browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
+             "the service worker")
+    errors = browser.call("Page.getInstallabilityErrors", session=True)["installabilityErrors"]
+    if errors:
+        raise Failure(f"installability errors: {errors}")
+
+
+def a_second_visit_offline(player):
+    """With the server gone and the browser offline, the page kept from the visit before
+    starts and plays."""
+    browser = player.browser
+    wait_for(lambda: browser.evaluate("navigator.serviceWorker.controller !== null"),
+             "the service worker to keep the page")
+    player.server.shutdown()
+    player.server.server_close()
+    browser.call("Network.enable", session=True)
+    browser.call("Network.emulateNetworkConditions", session=True, offline=True, latency=0,
+                 downloadThroughput=-1, uploadThroughput=-1)
+    try:
+        open_title(player)
+        a_shot_in_a_new_game(player)
+    finally:
+        browser.call("Network.emulateNetworkConditions", session=True, offline=False, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+
+
+def a_shot_in_a_new_game(player):
+    player.browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    before = player.score_line()
+    player.shoot(lambda: player.browser.press("Space"))
+    player.wait_for_score_change(before)
+
+
+# What the server answers in place of the page's files: each fault maker takes the site's
+# folder and its table of files and gives {address: bytes, or None for a 404}.
+def site_table(site):
+    with open(os.path.join(site, "index.html")) as page:
+        return json.loads(re.search(r"var SiteFiles = (\{.*?\n\});", page.read(), re.S).group(1))
+
+
+def site_bytes(site, table, name):
+    with open(os.path.join(site, table[name]["url"] if name in table else name), "rb") as file:
+        return file.read()
+
+
+def blocked(name):
+    return lambda site, table: {table[name]["url"]: None}
+
+
+def cut_short(name):
+    return lambda site, table: {table[name]["url"]: site_bytes(site, table, name)[:table[name]["size"] // 2]}
+
+
+def replaced(name, change):
+    """The file's bytes changed, and the page's table with them, as a build would write it."""
+    def faults(site, table):
+        content = change(site, site_bytes(site, table, name))
+        page = site_bytes(site, table, "index.html").decode()
+        page = page.replace(table[name]["sha256"], hashlib.sha256(content).hexdigest())
+        page = page.replace(f'"size": {table[name]["size"]}', f'"size": {len(content)}')
+        return {table[name]["url"]: content, "index.html": page.encode()}
+    return faults
+
+
+def corrupt_picture(picture):
+    """gallery.data with the picture's PNG signature wiped."""
+    def change(site, data):
+        script = site_bytes(site, site_table(site), "gallery.js").decode()
+        start = int(re.search(r'"filename":\s*"/' + re.escape(picture) + r'",\s*"start":\s*(\d+)', script).group(1))
+        return data[:start] + bytes(8) + data[start + 8:]
+    return change
+
+
+# Each failing file: (case, faults, what the page must say). A Retry with the file back plays.
+FAILURES = [
+    ("gallery.data blocked", blocked("gallery.data"), "gallery.data could not be fetched: the server answered 404"),
+    ("gallery.wasm blocked", blocked("gallery.wasm"), "gallery.wasm could not be fetched: the server answered 404"),
+    ("gallery.js blocked", blocked("gallery.js"), "gallery.js could not be fetched: the server answered 404"),
+    ("page.js blocked", blocked("page.js"), "page.js could not be fetched"),
+    ("gallery.data cut short", cut_short("gallery.data"), "gallery.data does not match this page"),
+    ("a corrupt picture", replaced("gallery.data", corrupt_picture("media/title_320.png")),
+     "media/title_320.png in gallery.data will not decode"),
+]
+
+# A tune that does not come or will not decode: the game plays on silently and says so.
+SILENT_TUNES = [
+    ("the tune blocked", blocked("pik.ogg")),
+    ("the tune will not decode", replaced("pik.ogg", lambda site, data: b"not a tune " * 1000)),
+]
+PLAYING_WITHOUT = "Playing without media/audio/pik.mod: "
+
+
+def each_failure_says_what_failed(player):
+    """Each failing file, in a browser of its own: the page says what failed and offers a
+    Retry, which plays once the file is back; and a missing tune leaves the game silent with
+    the desktop's line."""
+    server = serve(player.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    table = site_table(player.site)
+    failed = "(f => !f.hidden && f.innerText)(document.getElementById('failed'))"
+    try:
+        for case, faults, says in FAILURES:
+            server.faults = faults(player.site, table)
+            with FreshBrowser(player, url) as tester:
+                browser = tester.browser
+                browser.open(url, AUDIO_WATCH)
+                text = wait_for(lambda: browser.evaluate(failed), f"{case}: the page to say what failed")
+                browser.screenshot(os.path.join(player.artifacts, f"failed-{re.sub(r'[^a-z0-9]+', '-', case)}.png"))
+                if says not in text or "Retry" not in text:
+                    raise Failure(f"{case}: the page says {text!r}")
+                detail = browser.evaluate("document.getElementById('failure').textContent")
+                server.faults = {}
+                # A player reads the message before pressing Retry.
+                time.sleep(1)
+                browser.click_element("retry")
+                try:
+                    wait_for(lambda: browser.evaluate("(window.Module && Module.passes) > 0"),
+                             "the game to run after a Retry", 2 * PATIENCE, 1.0)
+                    tester.wait_for_picture("title_320.png")
+                except Failure:
+                    browser.screenshot(os.path.join(player.artifacts, "failed-retry.png"))
+                    state = browser.evaluate(
+                        "JSON.stringify({loading: document.getElementById('loading').innerText,"
+                        " failed: document.getElementById('failed').innerText, started: !!Module.calledRun, hidden: document.hidden,"
+                        " waiting: typeof runDependencies === 'undefined' ? null : runDependencies,"
+                        " passes: Module.passes})")
+                    state += " " + str(browser.evaluate("Promise.race([new Promise(r => setTimeout(() => r('timers run'), 100)), new Promise(r => requestAnimationFrame(() => r('frames run'))), new Promise(r => queueMicrotask(() => setTimeout(() => r('late'), 3000)))])"))
+                    raise Failure(f"{case}: no title after a Retry with the file back: {state}")
+                print(f"     {case}: {detail!r}, then played after a Retry")
+        for case, faults in SILENT_TUNES:
+            server.faults = faults(player.site, table)
+            with FreshBrowser(player, url) as tester:
+                open_title(tester)
+                note = tester.browser.evaluate("document.getElementById('status').textContent")
+                if PLAYING_WITHOUT not in note:
+                    raise Failure(f"{case}: the page says {note!r}")
+                a_shot_in_a_new_game(tester)
+                if [s for s in tester.heard()["sounds"] if s["loop"]]:
+                    raise Failure(f"{case}: a tune started")
+                print(f"     {case}: {note!r}, and a silent shot")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+class FreshBrowser:
+    """A player in a browser of its own, with nothing kept from another visit."""
+
+    def __init__(self, player, url):
+        self.profile = tempfile.mkdtemp(prefix="web-smoke-fresh-")
+        self.browser = Browser(self.profile, player.browser.log)
+        self.player = Player(self.browser, url, player.media, player.golden, player.artifacts)
+
+    def __enter__(self):
+        return self.player
+
+    def __exit__(self, *failure):
+        self.browser.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
 # Each step: (name, what it does and checks). They run in order, each from where the last left.
 STEPS = [
     ("title, silent before any gesture", title_before_any_gesture),
@@ -838,12 +1075,15 @@ STEPS = [
     ("sound after the first key", sound_after_the_first_key),
     ("game starts at 0/60", game_starts_at_0_60),
     ("the console's pace", the_consoles_pace),
+    ("the page rests while hidden", the_page_rests_while_hidden),
     ("a shot changes the score line", a_shot_changes_the_score_line),
     ("a click aims and fires", a_click_aims_and_fires),
     ("volume keys", volume_keys),
     ("a game that enters the table", a_game_that_enters_the_table),
     ("the table after a reload", the_table_after_a_reload),
     ("storage refused: play on in memory", storage_refused),
+    ("the screen fits every window", the_screen_fits),
+    ("the page installs as an app", the_page_installs),
     ("Tab is the browser's", tab_is_the_browsers),
     ("the credits end the game", the_credits_end_the_game),
     ("Enter on Play again", play_again_by_enter),
@@ -854,18 +1094,36 @@ STEPS = [
     ("title, instructions and credits by touch", title_instructions_and_credits_by_touch),
     ("taps on a scrolled page", taps_on_a_scrolled_page),
     ("the on-screen buttons by mouse", the_on_screen_buttons_by_mouse),
+    ("a second visit offline", a_second_visit_offline),
+    ("each failing file says what failed", each_failure_says_what_failed),
 ]
 
 
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    # What the server answers in place of a file: its address -> None (404) or the bytes.
+    server.faults = {}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
+
+    def do_GET(self):
+        name = self.path.split("?")[0].lstrip("/") or "index.html"
+        if name not in self.server.faults:
+            return super().do_GET()
+        content = self.server.faults[name]
+        if content is None:
+            return self.send_error(404)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(name))
+        self.send_header("Content-Length", str(len(content)))
+        self.end_headers()
+        self.wfile.write(content)
 
     def log_message(self, *args):
         pass
@@ -906,6 +1164,7 @@ def main(source, work):
         return 1
     player = Player(browser, url, os.path.join(source, "media"), os.path.join(source, "tests", "web", "golden"),
                     artifacts)
+    player.site, player.server = site, server
     passed = failed = 0
     try:
         for number, (name, step) in enumerate(STEPS, 1):
@@ -925,6 +1184,7 @@ def main(source, work):
     finally:
         browser.close()
         server.shutdown()
+        server.server_close()
         shutil.rmtree(profile, ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 and passed == len(STEPS) else 1

@@ -3,10 +3,11 @@
 // storage, and a still page in place of the console's menu program.
 //
 // emscripten's SDL 1.2 is a JavaScript emulation with gaps that the game's code must not
-// see: no event filter (its headers have SDL 1.3's, browser_events.cpp), a colour key that
-// does nothing and no SDL_DisplayFormat (here), no cursors (browser_cursor.cpp), no readers
-// over open files and no tracker music (browser_media.cpp). These files fill them with
-// SDL's own names, so the layers above call SDL exactly as on the console.
+// see: no event filter (its headers have SDL 1.3's, browser_events.cpp), surfaces that live
+// on canvases, with a colour key that does nothing (browser_surfaces.cpp, in memory), no
+// cursors (browser_cursor.cpp), no readers over open files and no tracker music
+// (browser_media.cpp). These files fill them with SDL's own names, so the layers above call
+// SDL exactly as on the console.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -18,43 +19,9 @@
 
 #include "system/platform.h"
 
-// The page's canvas is 32-bit whatever is asked; 16 keeps the request the desktop's.
+// The Screen is the console's 16 bits; the page's canvas, 32-bit whatever is asked, gets
+// each frame converted (FlipScreen).
 const int SCREEN_DEPTH = 16;
-
-// Every surface here is 32-bit RGBA on a canvas of its own, and blits honour alpha: the
-// key colour's pixels become transparent once, when the key is set. The flag and the key
-// are noted on the surface as SDL 1.2 notes them, the key in the surface's spare word.
-extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
-{
-    if (!surface) return -1;
-    if (!(flag & SDL_SRCCOLORKEY)) {
-        surface->flags &= ~(Uint32)SDL_SRCCOLORKEY;
-        return 0;
-    }
-    surface->flags |= SDL_SRCCOLORKEY;
-    surface->userdata = (void*)(uintptr_t)key;
-    if (surface->format->BytesPerPixel != 4) return 0;
-    Uint32 colour = ~surface->format->Amask;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        Uint32* row = (Uint32*)((Uint8*)surface->pixels + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] & colour) == (key & colour)) row[x] = 0;
-    }
-    SDL_UnlockSurface(surface);
-    return 0;
-}
-
-Uint32 ColourKeyOf(const SDL_Surface* surface)
-{
-    return (Uint32)(uintptr_t)surface->userdata;
-}
-
-// The canvas's format is the display's; the alpha copy keeps the transparency of a key.
-extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface)
-{
-    return SDL_DisplayFormatAlpha(surface);
-}
 
 // The page's files vanish with it: the score file's bytes are kept in the browser's local
 // storage, put back before the game reads them and stored again whenever the game has
@@ -145,10 +112,67 @@ void NotePass()
     EM_ASM({ Module.passes = (Module.passes || 0) + 1; });
 }
 
+// The game draws on a Screen of its own in memory, in the console's layout; each flip turns
+// it into the canvas's RGBA through a table of the colour of every Screen value, filled
+// once, and hands the canvas the part that changed, at once: a still title changes only
+// its television's static.
+static const int WIDTH = 320;
+static const int HEIGHT = 240;
+static Uint32 CanvasColours[65536];
+static Uint32 Frame[WIDTH * HEIGHT];
+
 SDL_Surface* OpenScreen()
 {
-    Screen = SDL_SetVideoMode(320, 240, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!SDL_SetVideoMode(WIDTH, HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF)) return NULL;
+    Screen = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, SCREEN_DEPTH, 0xF800, 0x07E0, 0x001F, 0);
+    if (!Screen) return NULL;
+    for (Uint32 value = 0; value < 65536; ++value) {
+        Uint8 red, green, blue;
+        SDL_GetRGB(value, Screen->format, &red, &green, &blue);
+        CanvasColours[value] = 0xFF000000u | (Uint32)blue << 16 | (Uint32)green << 8 | red;
+    }
     return Screen;
+}
+
+// Puts the frame's bytes (R, G, B, A) within the rectangle on the page's canvas. The picture
+// is a view of the game's memory, made again only when the memory has grown.
+EM_JS(void, ShowFrame, (const Uint32* frame, int width, int height, int left, int top, int right, int bottom), {
+    if (!Module.frame || Module.frame.data.buffer !== HEAPU8.buffer) {
+        Module.frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4), width, height);
+        Module.frameContext = Module.canvas.getContext('2d');
+    }
+    Module.frameContext.putImageData(Module.frame, 0, 0, left, top, right - left, bottom - top);
+});
+
+static void CopyScreenToCanvas()
+{
+    static bool drawn = false;
+    int left = WIDTH, right = 0, top = HEIGHT, bottom = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        const Uint16* from = (const Uint16*)((const Uint8*)Screen->pixels + y * Screen->pitch);
+        Uint32* to = Frame + y * WIDTH;
+        int first = WIDTH, last = -1;
+        for (int x = 0; x < WIDTH; ++x) {
+            Uint32 colour = CanvasColours[from[x]];
+            if (to[x] == colour) continue;
+            to[x] = colour;
+            if (first == WIDTH) first = x;
+            last = x;
+        }
+        if (last < 0) continue;
+        if (first < left) left = first;
+        if (last + 1 > right) right = last + 1;
+        if (top == HEIGHT) top = y;
+        bottom = y + 1;
+    }
+    // The first frame goes whole: the canvas starts out clear, not black.
+    if (!drawn) {
+        drawn = true;
+        left = top = 0;
+        right = WIDTH;
+        bottom = HEIGHT;
+    }
+    if (right > left) ShowFrame(Frame, WIDTH, HEIGHT, left, top, right, bottom);
 }
 
 // The console's flip waits for the 60 Hz retrace; here a steady clock stands in for it. A
@@ -156,10 +180,42 @@ SDL_Surface* OpenScreen()
 static const double PASS_MS = 1000.0 / 60.0;
 static double NextPass = 0;
 
+// Whether the page is out of sight: another tab, a minimised window, a locked phone.
+EM_JS(int, PageHidden, (), {
+    return document.hidden ? 1 : 0;
+});
+
+// Called while the page is hidden: its sound stops and the game waits until it is seen
+// again, then goes on where it was.
+EM_ASYNC_JS(void, RestUntilSeen, (), {
+    var sound = SDL.audioContext;
+    var playing = sound && sound.state === 'running';
+    if (playing) await sound.suspend();
+    await new Promise(function (seen) {
+        function Look() {
+            if (document.hidden) return;
+            document.removeEventListener('visibilitychange', Look);
+            seen();
+        }
+        document.addEventListener('visibilitychange', Look);
+    });
+    if (playing) await sound.resume();
+});
+
 void FlipScreen()
 {
-    SDL_Flip(Screen);
+    static bool shown = false;
+    CopyScreenToCanvas();
+    // The page shows its loading until the game's first picture is on the screen.
+    if (!shown) {
+        shown = true;
+        EM_ASM({ if (Module.screenShown) Module.screenShown(); });
+    }
     KeepScoreFile();
+    if (PageHidden()) {
+        RestUntilSeen();
+        NextPass = 0;
+    }
     double now = emscripten_get_now();
     if (now < NextPass) {
         // The sleep hands the page back to the browser, which shows the frame meanwhile.

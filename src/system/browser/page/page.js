@@ -10,15 +10,25 @@ var pageNote = '';
 // Set when the game has ended: from then on the page is the browser's alone.
 var gameEnded = false;
 
-// The largest whole multiple of 320x240 that fits beside the name at the top of the page.
+// The screen's size: the largest whole number of the display's own pixels per game pixel
+// that fits the page's width (without its scrollbar) and the window's height under the name,
+// so that game pixels stay even at any desktop scaling; placed on whole display pixels. A
+// window too small for one display pixel per game pixel gets the screen shrunk to fit it.
 function FitScreen() {
-  var heading = document.querySelector('h1').offsetHeight;
+  var ratio = window.devicePixelRatio || 1;
+  var page = document.documentElement;
+  var heading = document.querySelector('h1').getBoundingClientRect().bottom + window.scrollY;
   // The console's face, when shown, takes its room beside or below the screen.
   var face = typeof ConsoleFaceRoom === 'function' ? ConsoleFaceRoom() : {across: 0, down: 0};
-  var across = Math.floor((window.innerWidth - face.across) / 320);
-  var down = Math.floor((window.innerHeight - heading - 8 - face.down) / 240);
-  var scale = Math.max(1, Math.min(across, down));
-  document.documentElement.style.setProperty('--scale', scale);
+  var wide = page.clientWidth - face.across;
+  var high = Math.max(page.clientHeight - heading - face.down, 120);
+  var steps = Math.floor(Math.min(wide * ratio / 320, high * ratio / 240) + 1e-6);
+  var scale = steps >= 1 ? steps / ratio : Math.min(wide / 320, high / 240);
+  var left = Math.floor((wide - 320 * scale) / 2 * ratio) / ratio;
+  var top = (Math.ceil(heading * ratio) - heading * ratio) / ratio;
+  page.style.setProperty('--scale', scale);
+  page.style.setProperty('--left', Math.max(0, left) + 'px');
+  page.style.setProperty('--top', top + 'px');
 }
 
 window.addEventListener('resize', FitScreen);
@@ -51,11 +61,16 @@ var Module = {
     canvas.hidden = true;
     document.getElementById('ended').hidden = false;
     if (!started) {
-      document.querySelector('#ended p').textContent = 'The game could not start.';
-      pageNote = errorLines.join(' ');
-      statusLine.textContent = pageNote;
+      Module.loadFailed('The game could not start.', errorLines.join(' '));
+      return;
     }
+    Module.ended = true;
     document.getElementById('play-again').focus();
+  },
+  // Called by the loader with a line the player should see beside what the page says.
+  addNote: function (text) {
+    pageNote = pageNote ? pageNote + ' ' + text : text;
+    statusLine.textContent = pageNote;
   },
   // Called by the game as play starts and stops: the crosshair shows only while aiming.
   showCrosshair: function (shown) {
