@@ -149,8 +149,7 @@ static int CharacterForKey(const SDL_keysym& keysym)
 // A typed character reaches the game in the queue, in order with the button presses.
 static void PushTypedCharacter(int character)
 {
-    SDL_Event event;
-    SDL_memset(&event, 0, sizeof event);
+    SDL_Event event = {};
     event.type = SDL_USEREVENT;
     event.user.type = SDL_USEREVENT;
     event.user.code = character;
