@@ -52,7 +52,7 @@ CHROMIUM_FLAGS = [
 # DOM key values for the keys the steps press: (key, code, keyCode).
 KEYS = {
     "Enter": ("Enter", "Enter", 13), "Space": (" ", "Space", 32), "Escape": ("Escape", "Escape", 27),
-    "a": ("a", "KeyA", 65), "b": ("b", "KeyB", 66), "x": ("x", "KeyX", 88),
+    "a": ("a", "KeyA", 65), "b": ("b", "KeyB", 66), "x": ("x", "KeyX", 88), "y": ("y", "KeyY", 89),
     "Tab": ("Tab", "Tab", 9), "Minus": ("-", "Minus", 189), "Backquote": ("`", "Backquote", 192),
     "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37),
 }
@@ -508,7 +508,7 @@ def volume_keys(player):
 def a_game_that_enters_the_table(player):
     """A new game in which the player clicks on the targets seen standing up until the score
     outlasts the shots left, then fires those at nothing: a score of 0 or more enters the
-    empty table."""
+    empty table, under a name typed on the keyboard."""
     player.browser.press("Escape")
     player.wait_for_picture("title_320.png")
     player.browser.press("Enter")
@@ -516,9 +516,13 @@ def a_game_that_enters_the_table(player):
     play_sixty_shots(player, lambda slot, shot: player.browser.click(*SLOT_MIDDLES[slot]),
                      lambda: player.browser.press("Space"))
     wait_for_name_entry(player)
-    for _ in range(3):
-        player.browser.press("x")
+    # The name typed: X and A, buttons elsewhere, are letters here.
+    for key in ("x", "a", "y"):
+        player.browser.press(key)
     player.kept["saved table"] = wait_for_a_new_entry(player)
+    kept = player.stored(SCORES_KEPT) or ""
+    if "XAY" not in kept:
+        raise Failure(f"the typed name XAY is not in the kept table {kept!r}")
 
 
 def play_sixty_shots(player, shoot_at, shoot):
