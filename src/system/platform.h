@@ -14,13 +14,18 @@
 // DecodePicture, DecodeEffect,           *sdl_decoders.cpp    *sdl_decoders    browser_media.cpp
 //   DecodeMusic
 // InstallControls, CloseIsRequested,     desktop.cpp          console.cpp      browser.cpp
-//   EndOnCloseRequest; their filter      *controls.cpp        (none)           *controls.cpp
+//   EndOnCloseRequest; their filter      *controls.cpp        (none)           browser.cpp,
+//                                                                                *controls.cpp
 // SetClickAreas, AimWithPointer          *pointer_aim.cpp     console.cpp      *pointer_aim
 // TypeWithKeys, TypedCharacter           *controls.cpp        console.cpp      *controls.cpp
 // KeepOnDisplayLoss                      x11/desktop_display  console.cpp      browser.cpp
 //                                          (no_x11/ without Xlib)
 // ExitToMenu                             desktop.cpp          console.cpp      browser.cpp
 // * a file shared by more than one platform, beside this header in system/.
+// The SDL calls that emscripten's SDL lacks or gets wrong (surfaces, errors, cursors, event
+// polling and filtering, readers over open files) are stood in for under SDL's own names in
+// browser/sdl_stand_ins.cpp, which calls nothing of the game's (it reads the Screen, whose
+// format SDL_DisplayFormat converts to).
 #ifndef GALLERY_SYSTEM_PLATFORM_H
 #define GALLERY_SYSTEM_PLATFORM_H
 

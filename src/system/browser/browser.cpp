@@ -3,11 +3,10 @@
 // storage, and a still page in place of the console's menu program.
 //
 // emscripten's SDL 1.2 is a JavaScript emulation with gaps that the game's code must not
-// see: no event filter (its headers have SDL 1.3's, browser_events.cpp), surfaces that live
-// on canvases, with a colour key that does nothing (browser_surfaces.cpp, in memory), no
-// cursors (browser_cursor.cpp), no readers over open files and no tracker music
-// (browser_media.cpp). These files fill them with SDL's own names, so the layers above call
-// SDL exactly as on the console.
+// see: sdl_stand_ins.cpp fills them under SDL's own names (error text, surfaces in memory
+// with a working colour key, cursors, an event filter, readers over open files), so the
+// layers above call SDL exactly as on the console; browser_media.cpp decodes the media as
+// the page preloaded them, the tune as an OGG.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -17,11 +16,19 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "system/browser/sdl_stand_ins.h"
+#include "system/controls.h"
 #include "system/platform.h"
 
 // The Screen is the console's 16 bits; the page's canvas, 32-bit whatever is asked, gets
 // each frame converted (FlipScreen).
 const int SCREEN_DEPTH = 16;
+
+// SDL_SetColorKey's stand-in notes the key in the surface's spare word.
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return (Uint32)(uintptr_t)surface->userdata;
+}
 
 // The page's files vanish with it: the score file's bytes are kept in the browser's local
 // storage, put back before the game reads them and stored again whenever the game has
@@ -226,8 +233,71 @@ void FlipScreen()
     }
 }
 
-// The filter runs inside SDL_PollEvent above.
-void InstallControls() {}
+// Browsers report the = and - keys by their key codes, which emscripten's SDL passes on.
+static SDLKey PageKey(SDLKey key)
+{
+    if (key == 187) return SDLK_EQUALS;
+    if (key == 189) return SDLK_MINUS;
+    return key;
+}
+
+// A page input as the presses a key or a click would make: a button through the shared
+// push, a tap on the screen as a left click there (which aims and fires during play).
+static void ApplyPageInput(const SDL_UserEvent& input)
+{
+    int first = (int)(intptr_t)input.data1;
+    int second = (int)(intptr_t)input.data2;
+    if (input.code == BUTTON_PRESS || input.code == BUTTON_RELEASE) {
+        if (first >= 0 && first < BUTTON_COUNT) PushButtonEvent(first, input.code == BUTTON_PRESS);
+        return;
+    }
+    SDL_Event click = {};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = first;
+    click.button.y = second;
+    TranslateEvent(&click);
+}
+
+// The filter for what only a page has (its own inputs, its own key codes); the rest goes
+// through the shared one. Pointers and gamepads are the page's own (page_input.js,
+// gamepads.js), which measure from the canvas's rectangle and know the browsers' standard
+// pad layout: the same devices as emscripten's SDL reads them are dropped. Returns 1 for an
+// event the game should see.
+static int TranslatePageEvent(void*, SDL_Event* event)
+{
+    switch (event->type) {
+    case PAGE_INPUT_EVENT:
+        ApplyPageInput(event->user);
+        return 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        return 0;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event->key.keysym.sym = PageKey(event->key.keysym.sym);
+        return TranslateEvent(event);
+    default:
+        return TranslateEvent(event);
+    }
+}
+
+// SDL_PollEvent's stand-in runs the filter on the page's inputs and on each event
+// emscripten's SDL produced.
+void InstallControls()
+{
+    SDL_SetEventFilter(TranslatePageEvent, NULL);
+}
 
 // A page is closed by its tab, and nothing of the game runs once it goes: there is no
 // request to act on. The table is kept whenever the game rewrites it.

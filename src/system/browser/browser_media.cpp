@@ -1,9 +1,9 @@
 // The page's pictures and sounds reaching emscripten's SDL.
 //
-// Its readers are handles into its JavaScript, made only from a file's name or from memory,
-// and its decoders read only those: the game's checks read the file through a reader of
-// its own over the open file, and the decoders are then given the file's name, which the
-// page preloaded (the pictures decoded by the browser as the page loaded).
+// Its decoders read only its own readers, made from a file's name or from memory: the game's
+// checks read the file through SDL_RWFromFP's reader over the open file (sdl_stand_ins.cpp),
+// and the decoders are then given the file's name, which the page preloaded (the pictures
+// decoded by the browser as the page loaded).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -13,66 +13,45 @@
 
 #include <string>
 
-#include "system/browser/browser_surfaces.h"
 #include "system/platform.h"
 
-// SDL_RWFromFP's reader: the SDL record first, so that a pointer to it is one to the whole.
-struct FileReader {
-    SDL_RWops ops;
-    FILE* file;
-    bool autoclose;
-};
+// The picture the page preloaded (decoded by the browser) at path: its size, or 0 when
+// the page has none by that name.
+EM_JS(int, PreloadedPictureSize, (const char* path), {
+    var name = UTF8ToString(path);
+    var picture = Module.preloadedImages && Module.preloadedImages[name.charAt(0) == '/' ? name : '/' + name];
+    return picture ? picture.width * 65536 + picture.height : 0;
+});
 
-static FILE* FileOf(SDL_RWops* context)
-{
-    return ((FileReader*)context)->file;
-}
-
-static long SeekFile(SDL_RWops* context, long offset, int whence)
-{
-    int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
-    if (fseek(FileOf(context), offset, from) != 0) return -1;
-    return ftell(FileOf(context));
-}
-
-static size_t ReadFile(SDL_RWops* context, void* bytes, size_t size, size_t count)
-{
-    return fread(bytes, size, count, FileOf(context));
-}
-
-static size_t WriteFile(SDL_RWops* context, const void* bytes, size_t size, size_t count)
-{
-    return fwrite(bytes, size, count, FileOf(context));
-}
-
-static int CloseFile(SDL_RWops* context)
-{
-    FileReader* reader = (FileReader*)context;
-    int status = reader->autoclose ? fclose(reader->file) : 0;
-    free(reader);
-    return status;
-}
-
-extern "C" SDL_RWops* SDL_RWFromFP(void* file, SDL_bool autoclose)
-{
-    FileReader* reader = (FileReader*)calloc(1, sizeof(FileReader));
-    if (!reader) {
-        SDL_SetError("Out of memory");
-        return NULL;
+// Its pixels, bytes R, G, B, A, into pixels; read once, as it is loaded, through a canvas
+// of the game's own made for reading.
+EM_JS(void, CopyPreloadedPicture, (const char* path, Uint8* pixels), {
+    var name = UTF8ToString(path);
+    var picture = Module.preloadedImages[name.charAt(0) == '/' ? name : '/' + name];
+    if (!Module.pictureReader) {
+        Module.pictureReader = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
     }
-    reader->ops.seek = SeekFile;
-    reader->ops.read = ReadFile;
-    reader->ops.write = WriteFile;
-    reader->ops.close = CloseFile;
-    reader->file = (FILE*)file;
-    reader->autoclose = autoclose == SDL_TRUE;
-    return &reader->ops;
-}
+    var reader = Module.pictureReader;
+    reader.canvas.width = picture.width;
+    reader.canvas.height = picture.height;
+    reader.drawImage(picture, 0, 0);
+    HEAPU8.set(reader.getImageData(0, 0, picture.width, picture.height).data, pixels);
+});
 
+// The picture as the page preloaded it, 32-bit, bytes R, G, B, A.
 SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader)
 {
     SDL_RWclose(reader);
-    return LoadPreloadedPicture(path);
+    int size = PreloadedPictureSize(path);
+    if (!size) {
+        SDL_SetError("%s was not preloaded by the page", path);
+        return NULL;
+    }
+    // The browser gives every picture an alpha byte, opaque for the game's RGB pictures.
+    SDL_Surface* picture = SDL_CreateRGBSurface(0, size / 65536, size % 65536, 32, 0x000000FF, 0x0000FF00,
+                                                0x00FF0000, 0xFF000000);
+    if (picture) CopyPreloadedPicture(path, (Uint8*)picture->pixels);
+    return picture;
 }
 
 // emscripten's mixer hands a sound to Web Audio and forgets it: one that will not decode

@@ -1,7 +1,8 @@
 // What the page itself hands the game: the console's button presses and releases (from the
 // on-screen controls, the gamepads and the page's own keys) and taps and clicks on the
 // screen. They wait in Module.pageInputs, which the game empties at every pass
-// (browser_events.cpp), and reach it as the presses a key or a click makes.
+// (SDL_PollEvent in sdl_stand_ins.cpp), and reach it as the presses a key or a click makes
+// (browser.cpp's event filter).
 'use strict';
 
 // The console's buttons as the game numbers them (system/buttons.h).
@@ -11,7 +12,7 @@ var Buttons = {
   CLICK: 18
 };
 
-// The kinds of input, as browser_events.cpp reads them.
+// The kinds of input, as sdl_stand_ins.h numbers them.
 var PRESS = 1, RELEASE = 2, TAP = 3;
 // Inputs made while the game is still loading wait for it, up to this many.
 var MOST_WAITING = 256;

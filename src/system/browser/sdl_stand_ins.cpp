@@ -1,17 +1,50 @@
-// The game's surfaces on the page, in the game's own memory as on the console. emscripten's
-// SDL keeps every surface on a canvas of its own, 32-bit, and draws each blit with the
-// canvas (reading the pixels back for every one onto a surface other than the page's): a
-// frame then costs as many canvas calls as it has blits. Here surfaces are plain memory,
-// blits are copies honouring the colour key, the Screen is 16-bit as on the console, and the
-// page's canvas gets the whole frame once per flip (browser.cpp).
+// The SDL 1.2 calls that emscripten's SDL lacks or gets wrong, under SDL's own names, so
+// that the layers above call SDL exactly as on the console. emscripten's SDL is a JavaScript
+// emulation: it forgets SDL's error text, keeps every surface on a canvas of its own (a
+// colour key there does nothing, and a frame costs a canvas call per blit), has no cursors,
+// no event filter (its headers have SDL 1.3's) and one queue for pushed and produced events,
+// and makes readers only from a file's name or from memory.
+//
+// They call nothing of the game's: the page's own work (its filter, its pictures, its
+// canvas) calls into them, and the filter comes back only through SDL_SetEventFilter, as on
+// a desktop.
 #include <SDL.h>
 #include <emscripten.h>
+#include <stdarg.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "system/browser/browser_surfaces.h"
+#include "system/browser/sdl_stand_ins.h"
 #include "system/platform.h"
+
+// SDL's error text, kept as SDL keeps it: the game's messages name what went wrong from it.
+static char ErrorText[512] = "";
+
+extern "C" void SDL_SetError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+extern "C" void SDL_SetError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(ErrorText, sizeof ErrorText, format, arguments);
+    va_end(arguments);
+}
+
+extern "C" const char* SDL_GetError()
+{
+    return ErrorText;
+}
+
+extern "C" void SDL_ClearError()
+{
+    ErrorText[0] = 0;
+}
+
+// The game's surfaces, in the game's own memory as on the console: blits are copies
+// honouring the colour key, the Screen is 16-bit as on the console, and the page's canvas
+// gets the whole frame once per flip (browser.cpp).
 
 // A mask's lowest bit and the bits it drops from an 8-bit channel, as SDL notes them.
 static void NoteMask(Uint32 mask, Uint8& shift, Uint8& loss)
@@ -128,7 +161,8 @@ extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
     return 0;
 }
 
-Uint32 ColourKeyOf(const SDL_Surface* surface)
+// The key SDL_SetColorKey noted (ColourKeyOf, browser.cpp, reads it for the game).
+static Uint32 KeyOf(const SDL_Surface* surface)
 {
     return (Uint32)(uintptr_t)surface->userdata;
 }
@@ -160,7 +194,7 @@ static void CopyPixels(SDL_Surface* src, int sx, int sy, SDL_Surface* dst, int d
 {
     bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
     Uint32 colour = src->format->Rmask | src->format->Gmask | src->format->Bmask;
-    Uint32 key = ColourKeyOf(src) & colour;
+    Uint32 key = KeyOf(src) & colour;
     if (SameFormat(src->format, dst->format) && src->format->BytesPerPixel == 2) {
         for (int y = 0; y < h; ++y) {
             const Uint16* from = (const Uint16*)((const Uint8*)src->pixels + (sy + y) * src->pitch) + sx;
@@ -278,39 +312,152 @@ extern "C" SDL_Surface* SDL_DisplayFormatAlpha(SDL_Surface* surface)
     return SDL_DisplayFormat(surface);
 }
 
-// The picture the page preloaded (decoded by the browser) at path: its size, or 0 when
-// the page has none by that name.
-EM_JS(int, PreloadedPictureSize, (const char* path), {
-    var name = UTF8ToString(path);
-    var picture = Module.preloadedImages && Module.preloadedImages[name.charAt(0) == '/' ? name : '/' + name];
-    return picture ? picture.width * 65536 + picture.height : 0;
-});
-
-// Its pixels, bytes R, G, B, A, into pixels; read once, as it is loaded, through a canvas
-// of the game's own made for reading.
-EM_JS(void, CopyPreloadedPicture, (const char* path, Uint8* pixels), {
-    var name = UTF8ToString(path);
-    var picture = Module.preloadedImages[name.charAt(0) == '/' ? name : '/' + name];
-    if (!Module.pictureReader) {
-        Module.pictureReader = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
-    }
-    var reader = Module.pictureReader;
-    reader.canvas.width = picture.width;
-    reader.canvas.height = picture.height;
-    reader.drawImage(picture, 0, 0);
-    HEAPU8.set(reader.getImageData(0, 0, picture.width, picture.height).data, pixels);
-});
-
-SDL_Surface* LoadPreloadedPicture(const char* path)
+// The pointer's crosshair: the shared pointer code asks for one through SDL's cursor calls,
+// and the page shows its own, over the canvas, while the cursor is on.
+extern "C" SDL_Cursor* SDL_CreateCursor(const Uint8*, const Uint8*, int, int, int, int)
 {
-    int size = PreloadedPictureSize(path);
-    if (!size) {
-        SDL_SetError("%s was not preloaded by the page", path);
+    static char crosshair;
+    return (SDL_Cursor*)&crosshair;
+}
+
+extern "C" void SDL_SetCursor(SDL_Cursor*) {}
+
+extern "C" int SDL_ShowCursor(int toggle)
+{
+    static int shown = 1;
+    if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
+        shown = toggle;
+        EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, shown);
+    }
+    return shown;
+}
+
+// SDL 1.2 hands pushed events to the game past the filter; emscripten's SDL keeps one queue
+// for both. The button presses the filter pushes wait here, apart, and come out first.
+static const int PUSHED_CAPACITY = 64;
+static SDL_Event Pushed[PUSHED_CAPACITY];
+static int PushedFirst = 0;
+static int PushedCount = 0;
+
+extern "C" int SDL_PushEvent(SDL_Event* event)
+{
+    if (PushedCount == PUSHED_CAPACITY) return -1;
+    Pushed[(PushedFirst + PushedCount) % PUSHED_CAPACITY] = *event;
+    PushedCount += 1;
+    return 0;
+}
+
+// The oldest pushed event into event; false when none is waiting.
+static bool TakePushedEvent(SDL_Event* event)
+{
+    if (PushedCount == 0) return false;
+    *event = Pushed[PushedFirst];
+    PushedFirst = (PushedFirst + 1) % PUSHED_CAPACITY;
+    PushedCount -= 1;
+    return true;
+}
+
+// Takes the oldest input the page queued itself (Module.pageInputs, page_input.js): its
+// kind, with its two numbers in first and second. NO_INPUT when none is waiting.
+EM_JS(int, TakePageInput, (int* first, int* second), {
+    var input = Module.pageInputs && Module.pageInputs.shift();
+    if (!input) return 0;
+    HEAP32[first >> 2] = input[1];
+    HEAP32[second >> 2] = input[2] || 0;
+    return input[0];
+});
+
+// The next event emscripten's SDL produced (keys, clicks, touches, gamepads), or 0 when
+// there is none.
+EM_JS(int, PollPageEvent, (SDL_Event* event), {
+    return SDL.pollEvent(event);
+});
+
+// The filter runs in SDL_PollEvent on each event the page produced, as SDL 1.2 runs its own
+// on each event it produces itself.
+static SDL_EventFilter Filter = NULL;
+static void* FilterData = NULL;
+
+extern "C" void SDL_SetEventFilter(SDL_EventFilter filter, void* userdata)
+{
+    Filter = filter;
+    FilterData = userdata;
+}
+
+// The game's one way to read events: the pushed ones first, then the page's own inputs,
+// then emscripten's queue, the last two through the filter.
+extern "C" int SDL_PollEvent(SDL_Event* event)
+{
+    for (;;) {
+        if (TakePushedEvent(event)) return 1;
+        int first = 0, second = 0;
+        int kind = TakePageInput(&first, &second);
+        if (kind != NO_INPUT) {
+            SDL_Event input = {};
+            input.type = PAGE_INPUT_EVENT;
+            input.user.type = PAGE_INPUT_EVENT;
+            input.user.code = kind;
+            input.user.data1 = (void*)(intptr_t)first;
+            input.user.data2 = (void*)(intptr_t)second;
+            *event = input;
+        } else if (!PollPageEvent(event)) {
+            return 0;
+        }
+        if (!Filter || Filter(FilterData, event)) return 1;
+    }
+}
+
+// emscripten's readers are handles into its JavaScript, made only from a file's name or from
+// memory: SDL_RWFromFP's reader is the game's own, over the open file, so that the media
+// checks can read it. The SDL record first, so that a pointer to it is one to the whole.
+struct FileReader {
+    SDL_RWops ops;
+    FILE* file;
+    bool autoclose;
+};
+
+static FILE* FileOf(SDL_RWops* context)
+{
+    return ((FileReader*)context)->file;
+}
+
+static long SeekFile(SDL_RWops* context, long offset, int whence)
+{
+    int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    if (fseek(FileOf(context), offset, from) != 0) return -1;
+    return ftell(FileOf(context));
+}
+
+static size_t ReadFile(SDL_RWops* context, void* bytes, size_t size, size_t count)
+{
+    return fread(bytes, size, count, FileOf(context));
+}
+
+static size_t WriteFile(SDL_RWops* context, const void* bytes, size_t size, size_t count)
+{
+    return fwrite(bytes, size, count, FileOf(context));
+}
+
+static int CloseFile(SDL_RWops* context)
+{
+    FileReader* reader = (FileReader*)context;
+    int status = reader->autoclose ? fclose(reader->file) : 0;
+    free(reader);
+    return status;
+}
+
+extern "C" SDL_RWops* SDL_RWFromFP(void* file, SDL_bool autoclose)
+{
+    FileReader* reader = (FileReader*)calloc(1, sizeof(FileReader));
+    if (!reader) {
+        SDL_SetError("Out of memory");
         return NULL;
     }
-    // The browser gives every picture an alpha byte, opaque for the game's RGB pictures.
-    SDL_Surface* picture = SDL_CreateRGBSurface(0, size / 65536, size % 65536, 32, 0x000000FF, 0x0000FF00,
-                                                0x00FF0000, 0xFF000000);
-    if (picture) CopyPreloadedPicture(path, (Uint8*)picture->pixels);
-    return picture;
+    reader->ops.seek = SeekFile;
+    reader->ops.read = ReadFile;
+    reader->ops.write = WriteFile;
+    reader->ops.close = CloseFile;
+    reader->file = (FILE*)file;
+    reader->autoclose = autoclose == SDL_TRUE;
+    return &reader->ops;
 }
