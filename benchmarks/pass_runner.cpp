@@ -23,8 +23,10 @@ int main(int argc, char** argv)
     pass->setState();
     for (int i = 0; i < passes; ++i) {
         if (game && pass->setEachPass) pass->setState();
-        if (game) GamePass();
-        else DrawFrame(pass->frame);
+        if (game)
+            GamePass();
+        else
+            DrawFrame(pass->frame);
     }
     return 0;
 }

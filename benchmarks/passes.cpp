@@ -130,7 +130,9 @@ static SDL_Surface* Stored(SDL_Surface* loaded, const SDL_Color* key)
     SDL_Surface* converted = SDL_ConvertSurface(loaded, Screen->format, SDL_SWSURFACE);
     SDL_FreeSurface(loaded);
     if (!converted) Fail("SDL_ConvertSurface");
-    if (key) SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(converted->format, key->r, key->g, key->b));
+    if (key)
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                        SDL_MapRGB(converted->format, key->r, key->g, key->b));
     return converted;
 }
 
@@ -146,7 +148,8 @@ static Uint32 RawPixel(SDL_Surface* s, int x, int y)
 static SDL_Surface* Cut(SDL_Surface* sheet, SDL_Rect area, Uint32 key)
 {
     SDL_PixelFormat* f = sheet->format;
-    SDL_Surface* piece = SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    SDL_Surface* piece =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
     if (!piece) Fail("SDL_CreateRGBSurface");
     SDL_Rect whole = area;
     SDL_BlitSurface(sheet, &whole, piece, NULL);
@@ -211,10 +214,12 @@ static void LoadFloorPictures()
     for (int i = 0; i < 4; ++i) FloorLayers[i] = Stored(IMG_Load(layers[i]), i ? &Magenta : NULL);
     FloorTarget = Stored(IMG_Load("media/penga.png"), &Magenta);
     SDL_Surface* sparks = Stored(IMG_Load("media/dropa.png"), NULL);
-    for (int i = 0; i < 5; ++i) FloorSparks[i] = Cut(sparks, {(Sint16)(5 * i), 0, 5, 5}, SDL_MapRGB(sparks->format, 255, 0, 255));
+    for (int i = 0; i < 5; ++i)
+        FloorSparks[i] = Cut(sparks, {(Sint16)(5 * i), 0, 5, 5}, SDL_MapRGB(sparks->format, 255, 0, 255));
     SDL_FreeSurface(sparks);
     SDL_Surface* strip = Stored(IMG_Load("media/statict_94_59.png"), NULL);
-    for (int i = 0; i < 4; ++i) FloorStatic[i] = Cut(strip, {(Sint16)(94 * i), 0, 94, 59}, SDL_MapRGB(strip->format, 255, 0, 255));
+    for (int i = 0; i < 4; ++i)
+        FloorStatic[i] = Cut(strip, {(Sint16)(94 * i), 0, 94, 59}, SDL_MapRGB(strip->format, 255, 0, 255));
     SDL_FreeSurface(strip);
     FloorTitle = Stored(IMG_Load("media/title_320.png"), NULL);
     FloorInstructions = Stored(IMG_Load("media/instructions_320.png"), NULL);
@@ -230,7 +235,8 @@ static Frame PlayfieldFloor()
     const Sint16 layerTops[4] = {0, 120, 160, 206};
     for (int layer = 0; layer < 4; ++layer) {
         for (int slot = 3 * layer - 2; layer > 0 && slot <= 3 * layer; ++slot)
-            if (Targets[slot]->active) frame.push_back({FloorTarget, {(Sint16)Targets[slot]->homeX, (Sint16)Targets[slot]->y, 0, 0}});
+            if (Targets[slot]->active)
+                frame.push_back({FloorTarget, {(Sint16)Targets[slot]->homeX, (Sint16)Targets[slot]->y, 0, 0}});
         frame.push_back({FloorLayers[layer], {0, layerTops[layer], 0, 0}});
     }
     for (int i = 0; i < ParticlePool.count; ++i) {

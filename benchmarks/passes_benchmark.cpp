@@ -75,10 +75,14 @@ int main(int argc, char** argv)
     bool window = false, count = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--window") == 0) window = true;
-        else if (strcmp(argv[i], "--count") == 0) count = true;
-        else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) WindowScale = atoi(argv[++i]);
-        else argv[kept++] = argv[i];
+        if (strcmp(argv[i], "--window") == 0)
+            window = true;
+        else if (strcmp(argv[i], "--count") == 0)
+            count = true;
+        else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            WindowScale = atoi(argv[++i]);
+        else
+            argv[kept++] = argv[i];
     }
     argc = kept;
     SetUpPasses(window);

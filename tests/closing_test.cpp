@@ -32,7 +32,8 @@ struct ClosingCase {
     std::string saved;     // the file afterwards, "<none>" for no file
 };
 
-TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero) {
+TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero)
+{
     const ClosingCase cases[] = {
         {"window closed, two characters confirmed", WINDOW_CLOSED, STATE_NAME_ENTRY, "A C", 2,
          "A  7\nAAA -99\nBBB -99\n"},

@@ -13,14 +13,16 @@
 
 namespace {
 
-void SetOrUnset(const char* name, const char* value) {
+void SetOrUnset(const char* name, const char* value)
+{
     if (value)
         setenv(name, value, 1);
     else
         unsetenv(name);
 }
 
-TEST(DesktopFolders, PlayerFolderFollowsTheXdgRules) {
+TEST(DesktopFolders, PlayerFolderFollowsTheXdgRules)
+{
     const std::string accountHome = getpwuid(getuid())->pw_dir;
     struct Case {
         const char* dataHome;

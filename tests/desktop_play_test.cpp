@@ -33,13 +33,17 @@ struct Press {
     bool down;
     bool operator==(const Press& o) const { return button == o.button && down == o.down; }
 };
-std::ostream& operator<<(std::ostream& out, const Press& p) { return out << (p.down ? "+" : "-") << p.button; }
+std::ostream& operator<<(std::ostream& out, const Press& p)
+{
+    return out << (p.down ? "+" : "-") << p.button;
+}
 using Presses = std::vector<Press>;
 
 // The game started with START, through the title and the game start, as the main loop does.
 class MouseAim : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenTestGame();
         InstallControls();
         SwitchBackdrop("media/title_320.png");
@@ -52,7 +56,8 @@ protected:
     void TearDown() override { SDL_Quit(); }
 
     // Hands a mouse button press to the filter; returns whether SDL would keep the click.
-    static bool Click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    static bool Click(int x, int y, Uint8 button = SDL_BUTTON_LEFT)
+    {
         SDL_Event event;
         SDL_memset(&event, 0, sizeof event);
         event.type = SDL_MOUSEBUTTONDOWN;
@@ -63,7 +68,8 @@ protected:
         return SDL_GetEventFilter()(&event) != 0;
     }
     // What waits in SDL's queue, left there for the game.
-    static Presses Queued() {
+    static Presses Queued()
+    {
         SDL_Event events[16];
         int count = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_ALLEVENTS);
         Presses presses;
@@ -84,23 +90,37 @@ struct ClickRow {
 // front of its row: slot 1 is x 54-103, y 91-119; 4 is 50-99, 123-159; 7 is 35-84, 169-205.
 const ClickRow ClickRows[] = {
     // The middle of each slot's area.
-    {79, 105, 1}, {154, 105, 2}, {238, 105, 3},
-    {75, 141, 4}, {158, 141, 5}, {253, 141, 6},
-    {60, 187, 7}, {159, 187, 8}, {274, 187, 9},
+    {79, 105, 1},
+    {154, 105, 2},
+    {238, 105, 3},
+    {75, 141, 4},
+    {158, 141, 5},
+    {253, 141, 6},
+    {60, 187, 7},
+    {159, 187, 8},
+    {274, 187, 9},
     // The corners of an area still belong to it.
-    {54, 91, 1}, {103, 119, 1},
+    {54, 91, 1},
+    {103, 119, 1},
     // Elsewhere, the nearest area: the room's corners, over the score line, between rows
     // and columns, under the last row; at the left edge by the middle row, the bottom row's
     // corner is nearer than the middle row's side.
-    {0, 0, 1}, {319, 239, 9}, {160, 10, 2}, {115, 121, 1}, {200, 141, 5}, {160, 230, 8}, {10, 150, 7},
+    {0, 0, 1},
+    {319, 239, 9},
+    {160, 10, 2},
+    {115, 121, 1},
+    {200, 141, 5},
+    {160, 230, 8},
+    {10, 150, 7},
 };
 
-const int StickForSlot[10] = {-1, BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT, BUTTON_LEFT, BUTTON_CLICK,
-                              BUTTON_RIGHT, BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT};
+const int StickForSlot[10] = {-1,           BUTTON_UP_LEFT, BUTTON_UP,        BUTTON_UP_RIGHT, BUTTON_LEFT,
+                              BUTTON_CLICK, BUTTON_RIGHT,   BUTTON_DOWN_LEFT, BUTTON_DOWN,     BUTTON_DOWN_RIGHT};
 
 // A click is the stick pushed towards its slot and X, through the game's own input path:
 // with the target of that slot raised, the shot hits and the aim is back in the centre.
-TEST_F(MouseAim, ALeftClickAimsAtItsSlotAndFires) {
+TEST_F(MouseAim, ALeftClickAimsAtItsSlotAndFires)
+{
     for (const ClickRow& row : ClickRows) {
         SCOPED_TRACE(testing::Message() << "click at " << row.x << "," << row.y);
         RaisedSlot = row.slot;
@@ -117,7 +137,8 @@ TEST_F(MouseAim, ALeftClickAimsAtItsSlotAndFires) {
 
 // Other buttons, and any click on another screen, are left to SDL as they are (the game
 // drops them): no button is pressed.
-TEST_F(MouseAim, OtherButtonsAndClicksOffPlayDoNothing) {
+TEST_F(MouseAim, OtherButtonsAndClicksOffPlayDoNothing)
+{
     EXPECT_TRUE(Click(158, 141, SDL_BUTTON_RIGHT));
     EXPECT_TRUE(Click(158, 141, SDL_BUTTON_MIDDLE));
     EXPECT_EQ(Presses(), Queued());
@@ -130,7 +151,8 @@ TEST_F(MouseAim, OtherButtonsAndClicksOffPlayDoNothing) {
 
 // The crosshair shows while a game is played and nowhere else, the credits over a game
 // included.
-TEST_F(MouseAim, ThePointerIsACrosshairOnlyDuringPlay) {
+TEST_F(MouseAim, ThePointerIsACrosshairOnlyDuringPlay)
+{
     EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
     SDL_Cursor* cursor = SDL_GetCursor();
     ASSERT_NE(nullptr, cursor);
@@ -157,14 +179,17 @@ TEST_F(MouseAim, ThePointerIsACrosshairOnlyDuringPlay) {
 }
 
 // F11 and Alt+Enter ask for the whole screen and press nothing; Enter alone is still START.
-TEST(FullscreenKeys, AskForTheWholeScreenWithoutPressingStart) {
+TEST(FullscreenKeys, AskForTheWholeScreenWithoutPressingStart)
+{
     OpenTestScreen();
     InstallControls();
     struct {
         SDLKey key;
         SDLMod mod;
         bool asks;
-    } rows[] = {{SDLK_F11, KMOD_NONE, true}, {SDLK_RETURN, KMOD_LALT, true}, {SDLK_RETURN, KMOD_RALT, true},
+    } rows[] = {{SDLK_F11, KMOD_NONE, true},
+                {SDLK_RETURN, KMOD_LALT, true},
+                {SDLK_RETURN, KMOD_RALT, true},
                 {SDLK_RETURN, KMOD_NONE, false}};
     for (const auto& row : rows) {
         FullscreenRequested = 0;
@@ -179,7 +204,8 @@ TEST(FullscreenKeys, AskForTheWholeScreenWithoutPressingStart) {
         EXPECT_EQ(row.asks ? 1 : 0, FullscreenRequested) << SDL_GetKeyName(row.key) << " mod " << row.mod;
         int presses = 0;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) presses += event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == BUTTON_START;
+        while (SDL_PollEvent(&event))
+            presses += event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == BUTTON_START;
         EXPECT_EQ(row.asks ? 0 : 1, presses) << SDL_GetKeyName(row.key) << " mod " << row.mod;
     }
     SDL_Quit();
@@ -187,7 +213,8 @@ TEST(FullscreenKeys, AskForTheWholeScreenWithoutPressingStart) {
 
 // A sound device that cannot be opened (the disk driver with a file it cannot write): one
 // line says so and why, and the game comes up with the music playing to nothing.
-TEST(SilentAudio, ADeviceThatWillNotOpenLeavesTheGamePlayingSilently) {
+TEST(SilentAudio, ADeviceThatWillNotOpenLeavesTheGamePlayingSilently)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/nonexistent/gallery-audio.raw", 1);
@@ -202,13 +229,13 @@ TEST(SilentAudio, ADeviceThatWillNotOpenLeavesTheGamePlayingSilently) {
             fprintf(stderr, "%d %d %d\n", frequency, channels, (int)Screen->w);
             exit(0);
         },
-        testing::ExitedWithCode(0),
-        "^No sound device \\([^\n]+\\): the game plays without sound\\.\n22050 2 320\n$");
+        testing::ExitedWithCode(0), "^No sound device \\([^\n]+\\): the game plays without sound\\.\n22050 2 320\n$");
 }
 
 // SDL's start failing for a while, then not: the sound device is blamed only when it fails on
 // its own, and a start that fails without the sound too gives SDL's reason, as ever.
-TEST(SilentAudio, OnlyASoundDeviceThatFailsOnItsOwnIsBlamed) {
+TEST(SilentAudio, OnlyASoundDeviceThatFailsOnItsOwnIsBlamed)
+{
     const struct {
         const char* what;
         std::vector<std::string> starts;  // SDL_Init and SDL_InitSubSystem's answers, in order
@@ -245,7 +272,8 @@ TEST(SilentAudio, OnlyASoundDeviceThatFailsOnItsOwnIsBlamed) {
 }
 
 // The desktop's options, read by PreparePlatform before anything else.
-TEST(DesktopOptions, HelpPrintsTheUsageAndAnUnknownOptionFails) {
+TEST(DesktopOptions, HelpPrintsTheUsageAndAnUnknownOptionFails)
+{
     struct {
         std::vector<const char*> args;
         int status;

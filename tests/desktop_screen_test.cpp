@@ -22,13 +22,15 @@ static int DisplayDepth = 0;
 static int DisplayWidth = 0;
 static int DisplayHeight = 0;
 
-extern "C" int SDL_VideoModeOK(int width, int height, int bpp, Uint32 flags) {
+extern "C" int SDL_VideoModeOK(int width, int height, int bpp, Uint32 flags)
+{
     typedef int (*ModeOkFunction)(int, int, int, Uint32);
     static ModeOkFunction realModeOk = (ModeOkFunction)dlsym(RTLD_NEXT, "SDL_VideoModeOK");
     return DisplayDepth ? DisplayDepth : realModeOk(width, height, bpp, flags);
 }
 
-extern "C" const SDL_VideoInfo* SDL_GetVideoInfo() {
+extern "C" const SDL_VideoInfo* SDL_GetVideoInfo()
+{
     typedef const SDL_VideoInfo* (*InfoFunction)();
     static InfoFunction realInfo = (InfoFunction)dlsym(RTLD_NEXT, "SDL_GetVideoInfo");
     static SDL_VideoInfo told;
@@ -42,7 +44,8 @@ extern "C" const SDL_VideoInfo* SDL_GetVideoInfo() {
 
 namespace {
 
-void OpenDesktopScreen() {
+void OpenDesktopScreen()
+{
     UseDummyDrivers();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_NE(OpenScreen(), nullptr) << SDL_GetError();
@@ -53,17 +56,21 @@ void OpenDesktopScreen() {
 }
 
 // Every one of the 65536 Screen values, row by row from the top left.
-void PaintEveryValue() {
+void PaintEveryValue()
+{
     for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) ((Uint16*)((Uint8*)Screen->pixels + y * Screen->pitch))[x] = (Uint16)(320 * y + x);
+        for (int x = 0; x < 320; ++x)
+            ((Uint16*)((Uint8*)Screen->pixels + y * Screen->pitch))[x] = (Uint16)(320 * y + x);
 }
 
-Uint16 ValueAt(int x, int y) {
+Uint16 ValueAt(int x, int y)
+{
     return (Uint16)(320 * y + x);
 }
 
 // Window pixels inside the picture that are not the value of the top left of their block.
-int BrokenBlocks(SDL_Surface* window, SDL_Rect picture, int scale) {
+int BrokenBlocks(SDL_Surface* window, SDL_Rect picture, int scale)
+{
     int broken = 0;
     for (int y = 0; y < picture.h; ++y)
         for (int x = 0; x < picture.w; ++x)
@@ -78,12 +85,13 @@ struct ShownColour {
     Uint8 r, g, b;
 };
 const ShownColour Shown[] = {
-    {0x0000, 0, 0, 0},       {0xFFFF, 255, 254, 255}, {0xF800, 255, 0, 0},  {0x001F, 0, 0, 255},
-    {5 << 11, 41, 0, 0},     {5, 0, 0, 41},           {21 << 5, 0, 84, 0},  {24 << 5, 0, 97, 0},
-    {52 << 5, 0, 210, 0},    {63 << 5, 0, 254, 0},    {14, 0, 0, 115},      {0xFEA5, 255, 214, 41},
+    {0x0000, 0, 0, 0},    {0xFFFF, 255, 254, 255}, {0xF800, 255, 0, 0}, {0x001F, 0, 0, 255},
+    {5 << 11, 41, 0, 0},  {5, 0, 0, 41},           {21 << 5, 0, 84, 0}, {24 << 5, 0, 97, 0},
+    {52 << 5, 0, 210, 0}, {63 << 5, 0, 254, 0},    {14, 0, 0, 115},     {0xFEA5, 255, 214, 41},
 };
 
-TEST(DesktopScreen, EachScreenPixelIsAWholeBlockAtTheDisplaysDepthInTheColoursShownBefore) {
+TEST(DesktopScreen, EachScreenPixelIsAWholeBlockAtTheDisplaysDepthInTheColoursShownBefore)
+{
     for (int depth : {32, 24, 16})
         for (int scale : {1, 2, 3, 4}) {
             if (depth == 16 && scale == 1) continue;  // the Screen is the window: below
@@ -130,7 +138,8 @@ TEST(DesktopScreen, EachScreenPixelIsAWholeBlockAtTheDisplaysDepthInTheColoursSh
         }
 }
 
-TEST(DesktopScreen, OnASixteenBitDisplayTheUnscaledScreenIsTheWindow) {
+TEST(DesktopScreen, OnASixteenBitDisplayTheUnscaledScreenIsTheWindow)
+{
     DisplayDepth = 16;
     OpenDesktopScreen();
     EXPECT_EQ(GameWindow(), Screen);
@@ -139,7 +148,8 @@ TEST(DesktopScreen, OnASixteenBitDisplayTheUnscaledScreenIsTheWindow) {
 }
 
 // The stick's button that the filter queued for a left click at (x, y) in the window, or -1.
-int StickForWindowClick(int x, int y) {
+int StickForWindowClick(int x, int y)
+{
     SDL_Event event;
     SDL_memset(&event, 0, sizeof event);
     event.type = SDL_MOUSEBUTTONDOWN;
@@ -153,7 +163,8 @@ int StickForWindowClick(int x, int y) {
     return count > 0 && queued[0].type == SDL_JOYBUTTONDOWN ? queued[0].jbutton.button : -1;
 }
 
-TEST(DesktopScreen, TheWholeScreenCentresTheLargestScaleOnBlackAndClicksAimAtThePixelUnderThem) {
+TEST(DesktopScreen, TheWholeScreenCentresTheLargestScaleOnBlackAndClicksAimAtThePixelUnderThem)
+{
     // 1000x1000: three times 320 fits, four times 240 too; the picture 960x720 in the middle.
     DisplayWidth = 1000;
     DisplayHeight = 1000;
@@ -196,13 +207,15 @@ TEST(DesktopScreen, TheWholeScreenCentresTheLargestScaleOnBlackAndClicksAimAtThe
     EXPECT_EQ(wrong, 0) << "the picture white, the rest black";
     // Rows 0, 5 and 17 of the Screen are at window rows 140, 155 and 191; above the picture
     // lies row -1 and less.
-    const Click whole[] = {{20, 140, UpLeft}, {22, 157, UpRight}, {21, 191, DownRight}, {0, 139, UpLeft}, {5, 0, UpLeft}};
+    const Click whole[] = {
+        {20, 140, UpLeft}, {22, 157, UpRight}, {21, 191, DownRight}, {0, 139, UpLeft}, {5, 0, UpLeft}};
     for (const Click& c : whole) EXPECT_EQ(StickForWindowClick(c.x, c.y), c.stick) << c.x << "," << c.y;
     AimWithPointer(0);
     SDL_Quit();
 }
 
-TEST(DesktopScreen, AWindowLargerThanTheDisplayTakesTheLargestScaleThatFits) {
+TEST(DesktopScreen, AWindowLargerThanTheDisplayTakesTheLargestScaleThatFits)
+{
     DisplayWidth = 700;
     DisplayHeight = 500;
     DisplayDepth = 32;

@@ -40,19 +40,33 @@ const struct {
     const char* name;
     int button;
 } ButtonNames[] = {
-    {"START", BUTTON_START}, {"SELECT", BUTTON_SELECT}, {"A", BUTTON_A},
-    {"B", BUTTON_B},         {"X", BUTTON_X},           {"Y", BUTTON_Y},
-    {"L", BUTTON_L},         {"R", BUTTON_R},           {"volume up", BUTTON_VOL_UP},
-    {"volume down", BUTTON_VOL_DOWN}, {"stick click", BUTTON_CLICK},
+    {"START", BUTTON_START},
+    {"SELECT", BUTTON_SELECT},
+    {"A", BUTTON_A},
+    {"B", BUTTON_B},
+    {"X", BUTTON_X},
+    {"Y", BUTTON_Y},
+    {"L", BUTTON_L},
+    {"R", BUTTON_R},
+    {"volume up", BUTTON_VOL_UP},
+    {"volume down", BUTTON_VOL_DOWN},
+    {"stick click", BUTTON_CLICK},
 };
 const struct {
     const char* name;
     SDLKey key;
 } KeyNames[] = {
-    {"Return", SDLK_RETURN}, {"keypad Enter", SDLK_KP_ENTER}, {"Tab", SDLK_TAB},
-    {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE},   {"Space", SDLK_SPACE},
-    {"plus", SDLK_PLUS},     {"=", SDLK_EQUALS},              {"keypad +", SDLK_KP_PLUS},
-    {"minus", SDLK_MINUS},   {"keypad -", SDLK_KP_MINUS},
+    {"Return", SDLK_RETURN},
+    {"keypad Enter", SDLK_KP_ENTER},
+    {"Tab", SDLK_TAB},
+    {"Escape", SDLK_ESCAPE},
+    {"Backspace", SDLK_BACKSPACE},
+    {"Space", SDLK_SPACE},
+    {"plus", SDLK_PLUS},
+    {"=", SDLK_EQUALS},
+    {"keypad +", SDLK_KP_PLUS},
+    {"minus", SDLK_MINUS},
+    {"keypad -", SDLK_KP_MINUS},
 };
 // The stick's directions as the keypad lays them out, and the arrows by name.
 const int Compass[3][3] = {{BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
@@ -62,8 +76,10 @@ const struct {
     const char* name;
     SDLKey key;
     int button;
-} Arrows[] = {{"up", SDLK_UP, BUTTON_UP}, {"down", SDLK_DOWN, BUTTON_DOWN},
-              {"left", SDLK_LEFT, BUTTON_LEFT}, {"right", SDLK_RIGHT, BUTTON_RIGHT}};
+} Arrows[] = {{"up", SDLK_UP, BUTTON_UP},
+              {"down", SDLK_DOWN, BUTTON_DOWN},
+              {"left", SDLK_LEFT, BUTTON_LEFT},
+              {"right", SDLK_RIGHT, BUTTON_RIGHT}};
 
 std::string Trim(const std::string& text)
 {
@@ -115,7 +131,8 @@ void AddStickKeys(const std::string& keys, std::vector<KeyRow>& rows)
     EXPECT_NE(std::string::npos, keypad) << keys;
     if (keypad == std::string::npos) return;
     size_t start = keypad + strlen("keypad ");
-    std::vector<std::string> grid = Split(keys.substr(start, keys.find_first_not_of("0123456789 /", start) - start), '/');
+    std::vector<std::string> grid =
+        Split(keys.substr(start, keys.find_first_not_of("0123456789 /", start) - start), '/');
     ASSERT_EQ(3u, grid.size()) << keys;
     for (int row = 0; row < 3; ++row) {
         std::vector<std::string> digits = Split(grid[row], ' ');
@@ -205,8 +222,8 @@ std::vector<KeyRow> ReadmeKeys()
 
 // Keys that are no button by themselves: the arrows go through the diagonal logic, the
 // rest mean nothing to the game.
-const SDLKey UnmappedKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_c, SDLK_q,
-                               SDLK_z, SDLK_1, SDLK_KP0, SDLK_LSHIFT, SDLK_F1, SDLK_DELETE};
+const SDLKey UnmappedKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,  SDLK_c,  SDLK_q,
+                               SDLK_z,  SDLK_1,    SDLK_KP0,  SDLK_LSHIFT, SDLK_F1, SDLK_DELETE};
 
 // README.md's gamepad table, read from README.md: the button for each of the gamepad's first
 // sixteen button numbers, -1 for none. A row's numbers are in the brackets of its first cell
@@ -233,7 +250,8 @@ std::vector<int> ReadmePad()
             ++named;
         }
     }
-    EXPECT_EQ(9, named) << "README.md's gamepad table names nine buttons: A, B, X, Y, L, R, SELECT, START, the stick click";
+    EXPECT_EQ(9, named)
+        << "README.md's gamepad table names nine buttons: A, B, X, Y, L, R, SELECT, START, the stick click";
     return pad;
 }
 
@@ -243,23 +261,30 @@ struct HatRow {
 };
 
 const HatRow Hats[] = {
-    {SDL_HAT_CENTERED, -1},        {SDL_HAT_UP, BUTTON_UP},
-    {SDL_HAT_RIGHTUP, BUTTON_UP_RIGHT}, {SDL_HAT_RIGHT, BUTTON_RIGHT},
-    {SDL_HAT_RIGHTDOWN, BUTTON_DOWN_RIGHT}, {SDL_HAT_DOWN, BUTTON_DOWN},
-    {SDL_HAT_LEFTDOWN, BUTTON_DOWN_LEFT}, {SDL_HAT_LEFT, BUTTON_LEFT},
+    {SDL_HAT_CENTERED, -1},
+    {SDL_HAT_UP, BUTTON_UP},
+    {SDL_HAT_RIGHTUP, BUTTON_UP_RIGHT},
+    {SDL_HAT_RIGHT, BUTTON_RIGHT},
+    {SDL_HAT_RIGHTDOWN, BUTTON_DOWN_RIGHT},
+    {SDL_HAT_DOWN, BUTTON_DOWN},
+    {SDL_HAT_LEFTDOWN, BUTTON_DOWN_LEFT},
+    {SDL_HAT_LEFT, BUTTON_LEFT},
     {SDL_HAT_LEFTUP, BUTTON_UP_LEFT},
 };
 
-TEST(DeviceTables, EveryReadmeKeyGivesItsButton) {
+TEST(DeviceTables, EveryReadmeKeyGivesItsButton)
+{
     for (const KeyRow& row : ReadmeKeys())
         EXPECT_EQ(row.arrow ? -1 : row.button, ButtonForKey(row.key)) << SDL_GetKeyName(row.key);
 }
 
-TEST(DeviceTables, OtherKeysGiveNoButton) {
+TEST(DeviceTables, OtherKeysGiveNoButton)
+{
     for (SDLKey key : UnmappedKeys) EXPECT_EQ(-1, ButtonForKey(key)) << SDL_GetKeyName(key);
 }
 
-TEST(DeviceTables, GamepadButtonsFollowTheCommonLayout) {
+TEST(DeviceTables, GamepadButtonsFollowTheCommonLayout)
+{
     std::vector<int> readmePad = ReadmePad();
     for (int pad = 0; pad < (int)readmePad.size(); ++pad)
         EXPECT_EQ(readmePad[pad], ButtonForPadButton(pad)) << "pad button " << pad;
@@ -267,7 +292,8 @@ TEST(DeviceTables, GamepadButtonsFollowTheCommonLayout) {
     EXPECT_EQ(-1, ButtonForPadButton(255));
 }
 
-TEST(DeviceTables, HatGivesTheEightDirections) {
+TEST(DeviceTables, HatGivesTheEightDirections)
+{
     for (const HatRow& row : Hats) EXPECT_EQ(row.button, ButtonForHat(row.hat)) << "hat " << (int)row.hat;
 }
 
@@ -278,14 +304,16 @@ struct Press {
     bool operator==(const Press& o) const { return button == o.button && down == o.down; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Press& p) {
+std::ostream& operator<<(std::ostream& out, const Press& p)
+{
     return out << (p.down ? "+" : "-") << p.button;
 }
 
 // The filter InstallControls gave SDL, called as SDL's event pump calls it.
 class EventFilter : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenTestScreen();
         InstallControls();
         filter = SDL_GetEventFilter();
@@ -297,31 +325,36 @@ protected:
     // Hands one event to the filter; returns whether SDL would keep it for the game.
     bool Filter(SDL_Event event) { return filter(&event) != 0; }
 
-    static SDL_Event Blank(Uint8 type) {
+    static SDL_Event Blank(Uint8 type)
+    {
         SDL_Event event;
         SDL_memset(&event, 0, sizeof event);
         event.type = type;
         return event;
     }
-    bool Key(SDLKey key, bool down) {
+    bool Key(SDLKey key, bool down)
+    {
         SDL_Event event = Blank(down ? SDL_KEYDOWN : SDL_KEYUP);
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
         return Filter(event);
     }
-    bool PadButton(int pad, bool down) {
+    bool PadButton(int pad, bool down)
+    {
         SDL_Event event = Blank(down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP);
         event.jbutton.button = (Uint8)pad;
         event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
         return Filter(event);
     }
-    bool Hat(int hat, Uint8 value) {
+    bool Hat(int hat, Uint8 value)
+    {
         SDL_Event event = Blank(SDL_JOYHATMOTION);
         event.jhat.hat = (Uint8)hat;
         event.jhat.value = value;
         return Filter(event);
     }
-    bool Axis(int axis, Sint16 value) {
+    bool Axis(int axis, Sint16 value)
+    {
         SDL_Event event = Blank(SDL_JOYAXISMOTION);
         event.jaxis.axis = (Uint8)axis;
         event.jaxis.value = value;
@@ -330,7 +363,8 @@ protected:
 
     // The events the filter put in SDL's queue, in order; anything but joystick-0 button
     // events is reported as button -1.
-    std::vector<Press> Drain() {
+    std::vector<Press> Drain()
+    {
         std::vector<Press> presses;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -348,7 +382,8 @@ protected:
 
 using Presses = std::vector<Press>;
 
-TEST_F(EventFilter, EveryReadmeKeyBecomesItsButtonAndTheKeyIsDropped) {
+TEST_F(EventFilter, EveryReadmeKeyBecomesItsButtonAndTheKeyIsDropped)
+{
     for (const KeyRow& row : ReadmeKeys()) {
         EXPECT_FALSE(Key(row.key, true)) << SDL_GetKeyName(row.key);
         EXPECT_EQ(Presses({{row.button, true}}), Drain()) << SDL_GetKeyName(row.key);
@@ -357,7 +392,8 @@ TEST_F(EventFilter, EveryReadmeKeyBecomesItsButtonAndTheKeyIsDropped) {
     }
 }
 
-TEST_F(EventFilter, OtherKeysReachTheGameAsNothing) {
+TEST_F(EventFilter, OtherKeysReachTheGameAsNothing)
+{
     for (SDLKey key : {SDLK_c, SDLK_q, SDLK_LSHIFT, SDLK_F1}) {
         Key(key, true);
         Key(key, false);
@@ -365,7 +401,8 @@ TEST_F(EventFilter, OtherKeysReachTheGameAsNothing) {
     }
 }
 
-TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons) {
+TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons)
+{
     std::vector<int> readmePad = ReadmePad();
     for (int pad = 0; pad < (int)readmePad.size(); ++pad) {
         EXPECT_FALSE(PadButton(pad, true)) << "the gamepad's own event never reaches the game";
@@ -392,9 +429,13 @@ struct StickCase {
     std::vector<Step> steps;
 };
 
-void PrintTo(const StickCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StickCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-std::vector<StickCase> StickCases() {
+std::vector<StickCase> StickCases()
+{
     std::vector<StickCase> cases = {
         // Up, then left held with it: the stick moves from up to up-left, and back to left
         // when up is let go.
@@ -429,12 +470,14 @@ std::vector<StickCase> StickCases() {
         SDLKey key;
         int button;
         const char* name;
-    } arrows[] = {{SDLK_UP, BUTTON_UP, "Up"}, {SDLK_LEFT, BUTTON_LEFT, "Left"},
-                  {SDLK_DOWN, BUTTON_DOWN, "Down"}, {SDLK_RIGHT, BUTTON_RIGHT, "Right"}};
+    } arrows[] = {{SDLK_UP, BUTTON_UP, "Up"},
+                  {SDLK_LEFT, BUTTON_LEFT, "Left"},
+                  {SDLK_DOWN, BUTTON_DOWN, "Down"},
+                  {SDLK_RIGHT, BUTTON_RIGHT, "Right"}};
     for (const auto& arrow : arrows)
-        cases.push_back({std::string("Alone") + arrow.name,
-                         {{KEY_DOWN, arrow.key, 0, {{arrow.button, true}}},
-                          {KEY_UP, arrow.key, 0, {{arrow.button, false}}}}});
+        cases.push_back(
+            {std::string("Alone") + arrow.name,
+             {{KEY_DOWN, arrow.key, 0, {{arrow.button, true}}}, {KEY_UP, arrow.key, 0, {{arrow.button, false}}}}});
     // Every pair of arrows held gives its diagonal; let go in the other order, the first
     // one is held alone again.
     const struct {
@@ -456,35 +499,49 @@ std::vector<StickCase> StickCases() {
 
 class StickMoves : public EventFilter, public testing::WithParamInterface<StickCase> {};
 
-TEST_P(StickMoves, EachStepPressesAndReleasesTheDirections) {
+TEST_P(StickMoves, EachStepPressesAndReleasesTheDirections)
+{
     int number = 0;
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++number));
         bool kept = true;
         switch (step.source) {
-        case KEY_DOWN: kept = Key((SDLKey)step.which, true); break;
-        case KEY_UP: kept = Key((SDLKey)step.which, false); break;
-        case HAT: kept = Hat(step.which, (Uint8)step.value); break;
-        case AXIS: kept = Axis(step.which, (Sint16)step.value); break;
+        case KEY_DOWN:
+            kept = Key((SDLKey)step.which, true);
+            break;
+        case KEY_UP:
+            kept = Key((SDLKey)step.which, false);
+            break;
+        case HAT:
+            kept = Hat(step.which, (Uint8)step.value);
+            break;
+        case AXIS:
+            kept = Axis(step.which, (Sint16)step.value);
+            break;
         }
         EXPECT_FALSE(kept) << "the stick's own event never reaches the game";
         EXPECT_EQ(step.then, Drain());
     }
 }
 
-std::string StickCaseName(const testing::TestParamInfo<StickCase>& param) { return param.param.name; }
+std::string StickCaseName(const testing::TestParamInfo<StickCase>& param)
+{
+    return param.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Sources, StickMoves, testing::ValuesIn(StickCases()), StickCaseName);
 
 // The filter only notes a close request; the game goes on until the main loop ends it.
-TEST_F(EventFilter, CloseRequestIsNotedNotActedOn) {
+TEST_F(EventFilter, CloseRequestIsNotedNotActedOn)
+{
     CloseRequested = 0;
     Filter(Blank(SDL_QUIT));
     EXPECT_EQ(1, CloseRequested);
     EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO)) << "SDL is still up inside the pump";
 }
 
-TEST_F(EventFilter, OtherEventsPassUntouched) {
+TEST_F(EventFilter, OtherEventsPassUntouched)
+{
     EXPECT_TRUE(Filter(Blank(SDL_ACTIVEEVENT)));
     EXPECT_TRUE(Filter(Blank(SDL_MOUSEMOTION)));
     EXPECT_EQ(Presses(), Drain());
@@ -492,7 +549,8 @@ TEST_F(EventFilter, OtherEventsPassUntouched) {
 
 // What reached the game's queue, as text: "+N" and "-N" for the press and release of button
 // N, the character for a typed one, "?" for anything else.
-std::string QueueLog() {
+std::string QueueLog()
+{
     std::string log;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -508,7 +566,8 @@ std::string QueueLog() {
 }
 
 // Keys on name entry (typing on) and elsewhere: what the press and the release give the game.
-TEST_F(EventFilter, OnNameEntryKeysTypeTheirCharactersAndTheOthersKeepTheirButtons) {
+TEST_F(EventFilter, OnNameEntryKeysTypeTheirCharactersAndTheOthersKeepTheirButtons)
+{
     const struct {
         bool typing;
         SDLKey key;
@@ -567,7 +626,8 @@ TEST_F(EventFilter, OnNameEntryKeysTypeTheirCharactersAndTheOthersKeepTheirButto
 
 // A key is released as what its press was, though the screen changed in between; gamepads
 // never type.
-TEST_F(EventFilter, AKeyIsReleasedAsItWasPressedAndGamepadsDoNotType) {
+TEST_F(EventFilter, AKeyIsReleasedAsItWasPressedAndGamepadsDoNotType)
+{
     TypeWithKeys(0);
     Key(SDLK_x, true);  // X fires the last shot, held as name entry begins
     TypeWithKeys(1);
@@ -585,10 +645,10 @@ TEST_F(EventFilter, AKeyIsReleasedAsItWasPressedAndGamepadsDoNotType) {
 }
 
 // At the end of the process: whether SDL was still up, and which waits were made.
-void ReportAtExit() {
+void ReportAtExit()
+{
     bool credits = std::find(RecordedDelays.begin(), RecordedDelays.end(), 5000u) != RecordedDelays.end();
-    fprintf(stderr, "SDL up at exit: %x; credits wait: %s\n", SDL_WasInit(SDL_INIT_EVERYTHING),
-            credits ? "yes" : "no");
+    fprintf(stderr, "SDL up at exit: %x; credits wait: %s\n", SDL_WasInit(SDL_INIT_EVERYTHING), credits ? "yes" : "no");
 }
 
 // The ways a desktop game ends: how it got there, what ends it, its status and what the
@@ -601,26 +661,33 @@ struct EndCase {
     const char* report;
 };
 
-void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-void FreshScreen() {
+void FreshScreen()
+{
     OpenTestScreen();
     EXPECT_EQ(0, TitleReached) << "start-up has not reached the title";
 }
 
-void ScreenAfterTheTitle() {
+void ScreenAfterTheTitle()
+{
     OpenTestScreen();
     TitleReached = 1;
 }
 
-void OnTheCredits() {
+void OnTheCredits()
+{
     OpenTestGame();
     SetGameState(STATE_TITLE);
     SwitchBackdrop("media/instructions_320.png");
     SetGameState(STATE_CREDITS);
 }
 
-void CloseRequestedOnTheTitle() {
+void CloseRequestedOnTheTitle()
+{
     OpenTestGame();
     SwitchBackdrop("media/title_320.png");
     SetGameState(STATE_TITLE);
@@ -640,17 +707,27 @@ const EndCase EndCases[] = {
 
 class DesktopHandOff : public testing::TestWithParam<EndCase> {};
 
-TEST_P(DesktopHandOff, EndsTheGameWithSdlDown) {
+TEST_P(DesktopHandOff, EndsTheGameWithSdlDown)
+{
     const EndCase& c = GetParam();
     c.before();
-    EXPECT_EXIT({ atexit(ReportAtExit); c.end(); }, testing::ExitedWithCode(c.status), c.report);
+    EXPECT_EXIT(
+        {
+            atexit(ReportAtExit);
+            c.end();
+        },
+        testing::ExitedWithCode(c.status), c.report);
 }
 
-std::string EndCaseName(const testing::TestParamInfo<EndCase>& param) { return param.param.name; }
+std::string EndCaseName(const testing::TestParamInfo<EndCase>& param)
+{
+    return param.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Ends, DesktopHandOff, testing::ValuesIn(EndCases), EndCaseName);
 
-TEST(EndOnCloseRequest, WithoutARequestTheGameGoesOn) {
+TEST(EndOnCloseRequest, WithoutARequestTheGameGoesOn)
+{
     OpenTestScreen();
     CloseRequested = 0;
     EndOnCloseRequest();
@@ -659,7 +736,8 @@ TEST(EndOnCloseRequest, WithoutARequestTheGameGoesOn) {
 
 // The real InitSystem under SDL's dummy drivers: 16 bits per pixel (the dummy driver's
 // own depth would be 8, with a palette), everything up, keys translated.
-TEST(DesktopInitSystem, OpensTheConsolesScreenAndControls) {
+TEST(DesktopInitSystem, OpensTheConsolesScreenAndControls)
+{
     UseDummyDrivers();
     InitSystem();
     ASSERT_NE(nullptr, Screen);

@@ -9,8 +9,8 @@
 #include "media/BitmapFont.h"
 #include "support/pixels.h"
 
-static const SDL_Color Key = {90, 90, 90, 0};       // everything of rows 1.. that is no glyph
-static const SDL_Color Marker = {255, 0, 255, 0};   // row 0 marker runs
+static const SDL_Color Key = {90, 90, 90, 0};      // everything of rows 1.. that is no glyph
+static const SDL_Color Marker = {255, 0, 255, 0};  // row 0 marker runs
 static const SDL_Color Background = {0, 0, 0, 0};  // the surface text is drawn onto
 static const SDL_Color Tail = {255, 255, 0, 0};    // a glyph pixel set under a marker run
 // Glyph k is filled with GlyphColours[k % 4]; magenta outside row 0 is an ordinary colour.
@@ -23,11 +23,13 @@ struct Format {
 };
 static const Format Rgb565 = {"16-bit", 16, 0xF800, 0x07E0, 0x001F};
 
-static void Put(SDL_Surface* s, int x, int y, SDL_Color c) {
+static void Put(SDL_Surface* s, int x, int y, SDL_Color c)
+{
     PutPixel(s, x, y, SDL_MapRGB(s->format, c.r, c.g, c.b));
 }
 
-static SDL_Surface* NewSurface(const Format& f, int w, int h) {
+static SDL_Surface* NewSurface(const Format& f, int w, int h)
+{
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f.bits, f.r, f.g, f.b, 0);
     if (f.bits == 8) {
         SDL_Color palette[8] = {Key, Marker, Background, Tail};
@@ -39,7 +41,8 @@ static SDL_Surface* NewSurface(const Format& f, int w, int h) {
 
 // layout: leading non-marker columns, then marker run and gap widths in turn. A gap between
 // two runs is a glyph, filled in rows 1.. with its colour; all else below row 0 is Key.
-static SDL_Surface* MakeFontImage(const std::vector<int>& layout, const Format& f = Rgb565, int h = 4) {
+static SDL_Surface* MakeFontImage(const std::vector<int>& layout, const Format& f = Rgb565, int h = 4)
+{
     int w = 0;
     for (int part : layout) w += part;
     SDL_Surface* s = NewSurface(f, w, h);
@@ -56,14 +59,16 @@ static SDL_Surface* MakeFontImage(const std::vector<int>& layout, const Format& 
     return s;
 }
 
-static SDL_Surface* NewDest(int w = 40, int h = 8) {
+static SDL_Surface* NewDest(int w = 40, int h = 8)
+{
     SDL_Surface* dest = NewSurface(Rgb565, w, h);
     SDL_FillRect(dest, NULL, SDL_MapRGB(dest->format, Background.r, Background.g, Background.b));
     return dest;
 }
 
 // The columns of row y of dest that hold colour c.
-static std::vector<int> ColumnsOf(SDL_Surface* dest, int y, SDL_Color c) {
+static std::vector<int> ColumnsOf(SDL_Surface* dest, int y, SDL_Color c)
+{
     std::vector<int> columns;
     Uint32 value = SDL_MapRGB(dest->format, c.r, c.g, c.b);
     for (int x = 0; x < dest->w; ++x)
@@ -71,14 +76,16 @@ static std::vector<int> ColumnsOf(SDL_Surface* dest, int y, SDL_Color c) {
     return columns;
 }
 
-static std::vector<int> Edges(const Font* font) {
+static std::vector<int> Edges(const Font* font)
+{
     return std::vector<int>(font->runEdges, font->runEdges + font->lastEdge + 1);
 }
 
 class FontTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(0, SDL_Init(0)); }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (Font* font : fonts) {
             SDL_FreeSurface(font->surface);
             delete font;
@@ -86,7 +93,8 @@ protected:
         SDL_Quit();
     }
     // LoadFont, with the font released after the test (the game never releases its own).
-    Font* Load(SDL_Surface* image) {
+    Font* Load(SDL_Surface* image)
+    {
         Font* font = LoadFont(image);
         if (font) fonts.push_back(font);
         return font;
@@ -96,7 +104,8 @@ protected:
 
 // Runs [1,4) [6,7) [11,15) [18,20): the last one reaches the right edge. Glyph 0 ('!') is
 // columns 4-5 in magenta, behind a 3-wide run, so at pen 10 it lands on columns 10 and 11.
-TEST_F(FontTest, MeasuresRunsKeysTheBottomLeftColourAndDrawsInEveryPixelFormat) {
+TEST_F(FontTest, MeasuresRunsKeysTheBottomLeftColourAndDrawsInEveryPixelFormat)
+{
     const Format formats[] = {
         {"8-bit palette", 8, 0, 0, 0},
         Rgb565,
@@ -130,7 +139,8 @@ TEST_F(FontTest, MeasuresRunsKeysTheBottomLeftColourAndDrawsInEveryPixelFormat) 
 }
 
 // Glyph 0 is 2 columns wide behind a run of the given width: where does it start?
-TEST_F(FontTest, GlyphStartsAtThePenOrOneRightWhenTheHalfRunTruncatesTowardZero) {
+TEST_F(FontTest, GlyphStartsAtThePenOrOneRightWhenTheHalfRunTruncatesTowardZero)
+{
     struct Case {
         int runWidth, pen, firstColumn;
     } const cases[] = {
@@ -149,7 +159,8 @@ TEST_F(FontTest, GlyphStartsAtThePenOrOneRightWhenTheHalfRunTruncatesTowardZero)
 
 // '!' is 3 columns wide (advance and space width 3), '"' 1 column in blue (advance 1); the
 // font has no glyph past '"'. The pen starts at 2, so '"' lands on the pen's column.
-TEST_F(FontTest, BlanksControlCodesAndCodesWithoutAGlyphAdvanceBySpaceWidth) {
+TEST_F(FontTest, BlanksControlCodesAndCodesWithoutAGlyphAdvanceBySpaceWidth)
+{
     struct Case {
         const char* name;
         const char* text;
@@ -188,7 +199,8 @@ TEST_F(FontTest, BlanksControlCodesAndCodesWithoutAGlyphAdvanceBySpaceWidth) {
 // '"' sits behind a 9-wide run with a yellow pixel under that run, so at pen p its cell
 // starts at p - 4 and shows the yellow pixel at p - 4 on a 20-wide surface even when the pen
 // is at or past the edge. Blanks move the pen by 2.
-TEST_F(FontTest, StopsBeforeACharacterMetWithThePenPastTheRightEdge) {
+TEST_F(FontTest, StopsBeforeACharacterMetWithThePenPastTheRightEdge)
+{
     struct Case {
         int x, blanks;
         std::vector<int> tail, glyph;
@@ -212,7 +224,8 @@ TEST_F(FontTest, StopsBeforeACharacterMetWithThePenPastTheRightEdge) {
     }
 }
 
-TEST_F(FontTest, AnImageWithFewerThanTwoRunsIsNoFont) {
+TEST_F(FontTest, AnImageWithFewerThanTwoRunsIsNoFont)
+{
     EXPECT_EQ(NULL, Load(NULL));
     EXPECT_EQ(NULL, Load(MakeFontImage({6}))) << "no run";
     EXPECT_EQ(NULL, Load(MakeFontImage({1, 3, 2}))) << "one run";
@@ -222,7 +235,8 @@ TEST_F(FontTest, AnImageWithFewerThanTwoRunsIsNoFont) {
 }
 
 // 300 one-column runs: only the first 256 are kept, and code 255 (glyph 222) is drawn.
-TEST_F(FontTest, KeepsTheFirst256RunsOfAnImageWithMore) {
+TEST_F(FontTest, KeepsTheFirst256RunsOfAnImageWithMore)
+{
     std::vector<int> layout = {0};
     for (int run = 0; run < 300; ++run) {
         layout.push_back(1);
@@ -239,7 +253,8 @@ TEST_F(FontTest, KeepsTheFirst256RunsOfAnImageWithMore) {
     SDL_FreeSurface(dest);
 }
 
-TEST_F(FontTest, GetPixelReadsEachPixelSize) {
+TEST_F(FontTest, GetPixelReadsEachPixelSize)
+{
     struct Case {
         Format format;
         Uint8 bytes[4];  // as stored at the pixel
@@ -255,8 +270,7 @@ TEST_F(FontTest, GetPixelReadsEachPixelSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format.name);
         SDL_Surface* s = NewSurface(c.format, 4, 3);
-        memcpy((Uint8*)s->pixels + 2 * s->pitch + 3 * s->format->BytesPerPixel, c.bytes,
-               s->format->BytesPerPixel);
+        memcpy((Uint8*)s->pixels + 2 * s->pitch + 3 * s->format->BytesPerPixel, c.bytes, s->format->BytesPerPixel);
         Uint32 expected = c.mapped ? SDL_MapRGB(s->format, 0x12, 0x34, 0x56) : c.raw;
         EXPECT_EQ(expected, GetPixel(s, 3, 2));
         SDL_FreeSurface(s);
@@ -264,7 +278,8 @@ TEST_F(FontTest, GetPixelReadsEachPixelSize) {
 }
 
 // The column checks stay in every build; a failed one names its condition.
-TEST_F(FontTest, GetPixelAssertsTheColumnIsInside) {
+TEST_F(FontTest, GetPixelAssertsTheColumnIsInside)
+{
     SDL_Surface* s = NewSurface(Rgb565, 4, 2);
     EXPECT_DEATH(GetPixel(s, -1, 0), "Assertion `X>=0' failed");
     EXPECT_DEATH(GetPixel(s, 4, 1), "Assertion `X<Surface->w' failed");

@@ -22,7 +22,8 @@
 
 // Each game: its name and score, whether IsHighScore lets it in, then AddHighScore (called
 // even for a score that does not qualify, which must change nothing).
-TEST(HighScoreTable, InsertsAtTheFirstSlotTheScoreReachesWithTiesAbove) {
+TEST(HighScoreTable, InsertsAtTheFirstSlotTheScoreReachesWithTiesAbove)
+{
     const Table empty = {{"", 0}, {"", 0}, {"", 0}};
     const Table twelveSevenSeven = {{"TOP", 12}, {"MID", 7}, {"LOW", 7}};
     const Table twelveNineSeven = {{"TOP", 12}, {"MID", 9}, {"LOW", 7}};
@@ -35,24 +36,47 @@ TEST(HighScoreTable, InsertsAtTheFirstSlotTheScoreReachesWithTiesAbove) {
     } cases[] = {
         {"0 enters an empty table at the top", empty, {{"NEW", 0}}, {true}, {{"NEW", 0}, {"", 0}, {"", 0}}},
         {"a negative score does not enter an empty table", empty, {{"NEW", -1}}, {false}, empty},
-        {"a tie with two entries goes above both", twelveSevenSeven, {{"NEW", 7}}, {true},
+        {"a tie with two entries goes above both",
+         twelveSevenSeven,
+         {{"NEW", 7}},
+         {true},
          {{"TOP", 12}, {"NEW", 7}, {"MID", 7}}},
         {"below the last entry: no entry", twelveSevenSeven, {{"NEW", 6}}, {false}, twelveSevenSeven},
-        {"above the best: everything moves down", twelveSevenSeven, {{"NEW", 13}}, {true},
+        {"above the best: everything moves down",
+         twelveSevenSeven,
+         {{"NEW", 13}},
+         {true},
          {{"NEW", 13}, {"TOP", 12}, {"MID", 7}}},
-        {"equal to the last, below the middle: replaces the last", twelveNineSeven, {{"NEW", 7}}, {true},
+        {"equal to the last, below the middle: replaces the last",
+         twelveNineSeven,
+         {{"NEW", 7}},
+         {true},
          {{"TOP", 12}, {"MID", 9}, {"NEW", 7}}},
-        {"equal to the best: the old best moves down with its name", twelveNineSeven, {{"NEW", 12}}, {true},
+        {"equal to the best: the old best moves down with its name",
+         twelveNineSeven,
+         {{"NEW", 12}},
+         {true},
          {{"NEW", 12}, {"TOP", 12}, {"MID", 9}}},
-        {"two games in one run: the second ties the first and goes above", empty,
-         {{"AAA", 5}, {"BBB", 5}}, {true, true}, {{"BBB", 5}, {"AAA", 5}, {"", 0}}},
-        {"three games in one run, the third between the first two", empty,
-         {{"AAA", 5}, {"BBB", 3}, {"CCC", 4}, {"DDD", 2}}, {true, true, true, false},
+        {"two games in one run: the second ties the first and goes above",
+         empty,
+         {{"AAA", 5}, {"BBB", 5}},
+         {true, true},
+         {{"BBB", 5}, {"AAA", 5}, {"", 0}}},
+        {"three games in one run, the third between the first two",
+         empty,
+         {{"AAA", 5}, {"BBB", 3}, {"CCC", 4}, {"DDD", 2}},
+         {true, true, true, false},
          {{"AAA", 5}, {"CCC", 4}, {"BBB", 3}}},
-        {"a file's unordered table is not sorted: the first slot reached wins", {{"A", 1}, {"B", 9}, {"C", 5}},
-         {{"NEW", 3}}, {true}, {{"NEW", 3}, {"A", 1}, {"B", 9}}},
-        {"a two-character name and one ending in a blank are kept whole", empty,
-         {{"AB", 2}, {"CD ", 1}}, {true, true}, {{"AB", 2}, {"CD ", 1}, {"", 0}}},
+        {"a file's unordered table is not sorted: the first slot reached wins",
+         {{"A", 1}, {"B", 9}, {"C", 5}},
+         {{"NEW", 3}},
+         {true},
+         {{"NEW", 3}, {"A", 1}, {"B", 9}}},
+        {"a two-character name and one ending in a blank are kept whole",
+         empty,
+         {{"AB", 2}, {"CD ", 1}},
+         {true, true},
+         {{"AB", 2}, {"CD ", 1}, {"", 0}}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -72,7 +96,8 @@ namespace {
 const int TEXT_HEIGHT = 12;  // the text font's glyphs
 
 // Columns of the band of rows y to y + TEXT_HEIGHT where the screen differs from surface.
-std::vector<int> DifferingColumns(SDL_Surface* surface, int y) {
+std::vector<int> DifferingColumns(SDL_Surface* surface, int y)
+{
     std::vector<int> columns;
     for (int x = 0; x < 320; ++x) {
         for (int row = y; row < y + TEXT_HEIGHT; ++row) {
@@ -89,7 +114,8 @@ std::vector<int> DifferingColumns(SDL_Surface* surface, int y) {
 
 // Each row shows exactly the name at x 120 (nothing for an empty one) and " - score" at x 155,
 // whatever the width of the name. The font itself draws the expected rows.
-TEST(HighScoreScreen, ShowsEachEntryWithItsScoreAlwaysAtX155) {
+TEST(HighScoreScreen, ShowsEachEntryWithItsScoreAlwaysAtX155)
+{
     OpenTestGame();
     Uint32 navy = SDL_MapRGB(Screen->format, 0, 0, 96);
     Backdrop = BlankLikeScreen(navy);

@@ -21,7 +21,10 @@
 #include "support/test_support.h"
 
 // Named by its path in test listings (the list's type is the game's, outside this file).
-static void PrintTo(const PictureFile& picture, std::ostream* out) { *out << picture.path; }
+static void PrintTo(const PictureFile& picture, std::ostream* out)
+{
+    *out << picture.path;
+}
 
 namespace {
 
@@ -34,20 +37,23 @@ const SDL_Color Ground = {96, 100, 104, 0};  // what the screen holds before a b
 
 // The fixture picture, 7x5: 'M' magenta, digits index Fixture.
 const char* const Pattern[] = {
-    "M0123MM",
-    "0MMMM40",
-    "1M2M3M4",
-    "MMMMMMM",
-    "4321M0M",
+    "M0123MM", "0MMMM40", "1M2M3M4", "MMMMMMM", "4321M0M",
 };
 const int PatternW = 7, PatternH = 5;
 
-bool IsMagenta(int x, int y) { return Pattern[y][x] == 'M'; }
-SDL_Color PatternColour(int x, int y) { return IsMagenta(x, y) ? Magenta : Fixture[Pattern[y][x] - '0']; }
+bool IsMagenta(int x, int y)
+{
+    return Pattern[y][x] == 'M';
+}
+SDL_Color PatternColour(int x, int y)
+{
+    return IsMagenta(x, y) ? Magenta : Fixture[Pattern[y][x] - '0'];
+}
 
 // Writes the fixture as a BMP (IMG_Load reads BMP as it reads PNG): 24-bit RGB, or 8-bit
 // with a palette whose magenta sits at index 3.
-std::string WriteFixture(const std::string& folder, bool palette) {
+std::string WriteFixture(const std::string& folder, bool palette)
+{
     SDL_Surface* s;
     if (palette) {
         s = SDL_CreateRGBSurface(SDL_SWSURFACE, PatternW, PatternH, 8, 0, 0, 0, 0);
@@ -78,24 +84,27 @@ std::string WriteFixture(const std::string& folder, bool palette) {
 
 class Images : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenTestScreen();
         folder = MakeTempDir();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RemoveFolder(folder);
         SDL_Quit();
     }
     // Clears the screen to the ground colour and blits the whole image at (x0, y0).
-    void DrawOnGround(SDL_Surface* image, int x0, int y0) {
+    void DrawOnGround(SDL_Surface* image, int x0, int y0)
+    {
         SDL_FillRect(Screen, NULL, ScreenValue(Ground));
         SDL_Rect at = {(Sint16)x0, (Sint16)y0, 0, 0};
         ASSERT_EQ(0, SDL_BlitSurface(image, NULL, Screen, &at)) << SDL_GetError();
     }
     // Counts (and reports the first few of) the screen pixels in the w x h rectangle at
     // (x0, y0) that differ from want(x, y), given in the rectangle's own coordinates.
-    int CountWrong(int x0, int y0, int w, int h, const std::function<Uint32(int, int)>& want,
-                   const std::string& what) {
+    int CountWrong(int x0, int y0, int w, int h, const std::function<Uint32(int, int)>& want, const std::string& what)
+    {
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -107,7 +116,8 @@ protected:
         return wrong;
     }
     // Every fixture pixel as drawn: magenta shows the ground when transparent.
-    void ExpectFixtureDrawn(int x0, int y0, bool magentaTransparent, const std::string& what) {
+    void ExpectFixtureDrawn(int x0, int y0, bool magentaTransparent, const std::string& what)
+    {
         auto want = [&](int x, int y) {
             return IsMagenta(x, y) && magentaTransparent ? ScreenValue(Ground) : ScreenValue(PatternColour(x, y));
         };
@@ -125,22 +135,24 @@ struct LoadCase {
 };
 
 const LoadCase LoadCases[] = {
-    {"TrueColourKeyedConverted", false, true, true},      // scenery, sparks, interference
-    {"TrueColourKeyedUnconverted", false, true, false},   // the target sprite
-    {"TrueColourUnkeyedConverted", false, false, true},   // room.png
-    {"TrueColourUnkeyedUnconverted", false, false, false},
-    {"PaletteKeyedConverted", true, true, true},
-    {"PaletteKeyedUnconverted", true, true, false},
-    {"PaletteUnkeyedConverted", true, false, true},
+    {"TrueColourKeyedConverted", false, true, true},     // scenery, sparks, interference
+    {"TrueColourKeyedUnconverted", false, true, false},  // the target sprite
+    {"TrueColourUnkeyedConverted", false, false, true},  // room.png
+    {"TrueColourUnkeyedUnconverted", false, false, false}, {"PaletteKeyedConverted", true, true, true},
+    {"PaletteKeyedUnconverted", true, true, false},        {"PaletteUnkeyedConverted", true, false, true},
 };
 
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LoadImageCases : public Images, public testing::WithParamInterface<LoadCase> {};
 
 // Magenta is transparent exactly where it was magenta in the file when keyed, and drawn
 // as magenta when not; converted images are in the Screen's format, keyed ones keep the key.
-TEST_P(LoadImageCases, MagentaIsTransparentExactlyWhenKeyed) {
+TEST_P(LoadImageCases, MagentaIsTransparentExactlyWhenKeyed)
+{
     const LoadCase& c = GetParam();
     std::string path = WriteFixture(folder, c.palette);
     SDL_Surface* image = LoadImage(path.c_str(), c.keyed, c.converted);
@@ -165,11 +177,15 @@ TEST_P(LoadImageCases, MagentaIsTransparentExactlyWhenKeyed) {
     SDL_FreeSurface(image);
 }
 
-std::string LoadCaseName(const testing::TestParamInfo<LoadCase>& param) { return param.param.name; }
+std::string LoadCaseName(const testing::TestParamInfo<LoadCase>& param)
+{
+    return param.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Fixture, LoadImageCases, testing::ValuesIn(LoadCases), LoadCaseName);
 
-TEST_F(Images, BackdropDrawsMagentaAsMagenta) {
+TEST_F(Images, BackdropDrawsMagentaAsMagenta)
+{
     for (bool palette : {false, true}) {
         std::string path = WriteFixture(folder, palette);
         LoadBackdrop(path.c_str());
@@ -185,7 +201,8 @@ TEST_F(Images, BackdropDrawsMagentaAsMagenta) {
 
 // The target sprite is loaded before main, when there is no Screen and no SDL video: the
 // palette step is skipped and the key set all the same.
-TEST(ImagesBeforeVideo, TargetSpriteLoadsKeyedWithoutAScreen) {
+TEST(ImagesBeforeVideo, TargetSpriteLoadsKeyedWithoutAScreen)
+{
     SDL_Surface* saved = Screen;
     Screen = NULL;
     SDL_Surface* image = LoadImage("media/penga.png", true, false);
@@ -205,7 +222,8 @@ TEST(ImagesBeforeVideo, TargetSpriteLoadsKeyedWithoutAScreen) {
 
 class MediaImages : public Images, public testing::WithParamInterface<PictureFile> {};
 
-TEST_P(MediaImages, DrawExactlyTheirNonMagentaPixels) {
+TEST_P(MediaImages, DrawExactlyTheirNonMagentaPixels)
+{
     const PictureFile& c = GetParam();
     const char* path = c.path;
     bool converted = strcmp(path, "media/penga.png") != 0;
@@ -243,14 +261,16 @@ TEST_P(MediaImages, DrawExactlyTheirNonMagentaPixels) {
     SDL_FreeSurface(file);
 }
 
-std::string MediaCaseName(const testing::TestParamInfo<PictureFile>& param) {
+std::string MediaCaseName(const testing::TestParamInfo<PictureFile>& param)
+{
     return fs::path(param.param.path).stem().string();
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, MediaImages, testing::ValuesIn(GamePictures), MediaCaseName);
 
 // LoadBackdrop overwrites the handle and leaves the surface it held alone.
-TEST_F(Images, LoadBackdropLeavesTheOldSurfaceToTheCaller) {
+TEST_F(Images, LoadBackdropLeavesTheOldSurfaceToTheCaller)
+{
     LoadBackdrop("media/title_320.png");
     SDL_Surface* old = Backdrop;
     ASSERT_NE(nullptr, old);
@@ -267,7 +287,8 @@ TEST_F(Images, LoadBackdropLeavesTheOldSurfaceToTheCaller) {
 }
 
 // SwitchBackdrop releases what was held exactly once, then loads the new picture.
-TEST_F(Images, SwitchBackdropReleasesTheOldSurfaceOnce) {
+TEST_F(Images, SwitchBackdropReleasesTheOldSurfaceOnce)
+{
     SwitchBackdrop("media/title_320.png");
     SDL_Surface* old = Backdrop;
     ASSERT_NE(nullptr, old);
@@ -281,7 +302,8 @@ TEST_F(Images, SwitchBackdropReleasesTheOldSurfaceOnce) {
     Backdrop = NULL;
 }
 
-TEST_F(Images, SwitchBackdropWithNoneHeldJustLoads) {
+TEST_F(Images, SwitchBackdropWithNoneHeldJustLoads)
+{
     Backdrop = NULL;
     SwitchBackdrop("media/intro_320.png");
     ASSERT_NE(nullptr, Backdrop);

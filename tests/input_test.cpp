@@ -23,6 +23,7 @@
 #include "support/test_support.h"
 
 // What a press does, by button (rows) and GameState (columns 1 to 9).
+// clang-format off
 static const char* const Actions[BUTTON_COUNT][9] = {
     //               TITLE            PLAYING         INSTRUCTIONS    GAME_START      GAME_OVER  CREDITS  HIGH_SCORES SCORE_RESULT NAME_ENTRY
     /* UP         */ {"-",            "aim 2",        "-",            "-",            "-",       "-",     "-",       "-",       "-"},
@@ -45,6 +46,7 @@ static const char* const Actions[BUTTON_COUNT][9] = {
     /* VOL_DOWN   */ {"vol-",         "vol-",         "vol-",         "vol-",         "vol-",    "-",     "vol-",    "vol-",    "vol-"},
     /* CLICK      */ {"-",            "aim 5",        "-",            "-",            "-",       "-",     "-",       "-",       "-"},
 };
+// clang-format on
 
 // Everything a press can change that the table speaks of.
 struct Outcome {
@@ -59,31 +61,35 @@ struct Outcome {
     int nameLength;
     int flips;
 
-    bool operator==(const Outcome& o) const {
+    bool operator==(const Outcome& o) const
+    {
         return state == o.state && aim == o.aim && picture == o.picture && volume == o.volume &&
                playfield == o.playfield && shotsLeft == o.shotsLeft && score == o.score &&
                letterIndex == o.letterIndex && nameLength == o.nameLength && flips == o.flips;
     }
 };
 
-static std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-    return out << "{state " << o.state << ", aim " << o.aim << ", backdrop " << o.picture << ", volume "
-               << o.volume << ", playfield " << o.playfield << ", shots " << o.shotsLeft << ", score "
-               << o.score << ", letter " << o.letterIndex << ", name length " << o.nameLength
-               << ", flips " << o.flips << "}";
+static std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << "{state " << o.state << ", aim " << o.aim << ", backdrop " << o.picture << ", volume " << o.volume
+               << ", playfield " << o.playfield << ", shots " << o.shotsLeft << ", score " << o.score << ", letter "
+               << o.letterIndex << ", name length " << o.nameLength << ", flips " << o.flips << "}";
 }
 
-static Outcome Observe() {
-    return Outcome{GameState, AimSlot,   PictureOn(Backdrop), Volume,     RoomLayer0 != NULL,
-                   ShotsLeft, Score,     LetterIndex,         NameLength, FlipCount};
+static Outcome Observe()
+{
+    return Outcome{GameState, AimSlot, PictureOn(Backdrop), Volume,     RoomLayer0 != NULL,
+                   ShotsLeft, Score,   LetterIndex,         NameLength, FlipCount};
 }
 
-static void DrainQueue() {
+static void DrainQueue()
+{
     SDL_Event event;
     while (SDL_PollEvent(&event)) {}
 }
 
-static void Press(int button) {
+static void Press(int button)
+{
     PushButton(button);
     HandleEvents();
 }
@@ -91,17 +97,28 @@ static void Press(int button) {
 // Brings the game into state the way a player gets there (through the title's buttons and
 // the game-start pass), or by setting what the state means where no button leads to it.
 // Then marks the values a press might change.
-static void EnterState(int state) {
+static void EnterState(int state)
+{
     DrainQueue();
     ReleasePlayfield();
     SwitchBackdrop("media/title_320.png");
     SetGameState(STATE_TITLE);
     switch (state) {
-    case STATE_TITLE: break;
-    case STATE_PLAYING: Press(BUTTON_START); DrawScreen(); break;
-    case STATE_GAME_START: Press(BUTTON_START); break;
-    case STATE_INSTRUCTIONS: Press(BUTTON_Y); break;
-    case STATE_HIGH_SCORES: Press(BUTTON_B); break;
+    case STATE_TITLE:
+        break;
+    case STATE_PLAYING:
+        Press(BUTTON_START);
+        DrawScreen();
+        break;
+    case STATE_GAME_START:
+        Press(BUTTON_START);
+        break;
+    case STATE_INSTRUCTIONS:
+        Press(BUTTON_Y);
+        break;
+    case STATE_HIGH_SCORES:
+        Press(BUTTON_B);
+        break;
     default:  // the game's end and the credits, over the instructions picture
         SwitchBackdrop("media/instructions_320.png");
         SetGameState(state);
@@ -118,12 +135,20 @@ static void EnterState(int state) {
     RecordedDelays.clear();
 }
 
-static const char* const PictureOfState[10] = {"", "title", "none", "instructions", "intro",
-                                                 "instructions", "instructions", "instructions",
-                                                 "instructions", "instructions"};
+static const char* const PictureOfState[10] = {"",
+                                               "title",
+                                               "none",
+                                               "instructions",
+                                               "intro",
+                                               "instructions",
+                                               "instructions",
+                                               "instructions",
+                                               "instructions",
+                                               "instructions"};
 
 // What the table's action does to the values before the press.
-static Outcome Expected(const std::string& action, int button, Outcome o) {
+static Outcome Expected(const std::string& action, int button, Outcome o)
+{
     if (action.compare(0, 4, "aim ") == 0) o.aim = atoi(action.c_str() + 4);
     if (action == "start") {
         o.state = STATE_GAME_START;
@@ -165,16 +190,19 @@ static Outcome Expected(const std::string& action, int button, Outcome o) {
 
 // At the credits' flip: the state and the picture behind them. At the exit: the waits.
 static std::string FlipLog;
-static void LogFlip() {
+static void LogFlip()
+{
     FlipLog += "flip in state " + std::to_string(GameState) + " over " + PictureOn(Screen) + "\n";
 }
-static void PrintLogAtExit() {
+static void PrintLogAtExit()
+{
     fprintf(stderr, "%swaits:", FlipLog.c_str());
     for (Uint32 wait : RecordedDelays) fprintf(stderr, " %u", (unsigned)wait);
     fprintf(stderr, "\n");
 }
 
-TEST(HandleEvents, EveryButtonInEveryStateDoesWhatTheTableSays) {
+TEST(HandleEvents, EveryButtonInEveryStateDoesWhatTheTableSays)
+{
     OpenTestGame();
     FlipObserver = LogFlip;
     for (int state = STATE_TITLE; state <= STATE_NAME_ENTRY; ++state) {
@@ -208,7 +236,8 @@ TEST(HandleEvents, EveryButtonInEveryStateDoesWhatTheTableSays) {
     }
 }
 
-TEST(HandleEvents, StartAndAInOnePassLeaveTheGameBeforeItsIntro) {
+TEST(HandleEvents, StartAndAInOnePassLeaveTheGameBeforeItsIntro)
+{
     OpenTestGame();
     EnterState(STATE_TITLE);
     PushButton(BUTTON_START);
@@ -225,7 +254,8 @@ TEST(HandleEvents, StartAndAInOnePassLeaveTheGameBeforeItsIntro) {
     EXPECT_EQ("title", PictureOn(Screen));
 }
 
-TEST(HandleEvents, PressesOfOnePassAreActedOnInOrderEachByTheStateItMeets) {
+TEST(HandleEvents, PressesOfOnePassAreActedOnInOrderEachByTheStateItMeets)
+{
     struct Case {
         const char* name;
         std::vector<int> presses;  // positive: press; negative: release of -(button + 1)
@@ -250,7 +280,8 @@ TEST(HandleEvents, PressesOfOnePassAreActedOnInOrderEachByTheStateItMeets) {
     }
 }
 
-TEST(HandleEvents, DuringPlayTheAimFollowsPressesAndOnlyXRecentresIt) {
+TEST(HandleEvents, DuringPlayTheAimFollowsPressesAndOnlyXRecentresIt)
+{
     OpenTestGame();
     EnterState(STATE_PLAYING);
     struct Step {
@@ -259,10 +290,10 @@ TEST(HandleEvents, DuringPlayTheAimFollowsPressesAndOnlyXRecentresIt) {
         int aim, shotsLeft;
     };
     const Step steps[] = {
-        {BUTTON_LEFT, true, 4, 30},    {BUTTON_LEFT, false, 4, 30},     // release keeps the aim
-        {BUTTON_UP, true, 2, 30},      {BUTTON_X, true, 5, 29},         // the shot re-centres
-        {BUTTON_X, false, 5, 29},      {BUTTON_DOWN_RIGHT, true, 9, 29},  // stick still held...
-        {BUTTON_X, false, 5, 29},      // ...a lone release of X re-centres too
+        {BUTTON_LEFT, true, 4, 30}, {BUTTON_LEFT, false, 4, 30},       // release keeps the aim
+        {BUTTON_UP, true, 2, 30},   {BUTTON_X, true, 5, 29},           // the shot re-centres
+        {BUTTON_X, false, 5, 29},   {BUTTON_DOWN_RIGHT, true, 9, 29},  // stick still held...
+        {BUTTON_X, false, 5, 29},                                      // ...a lone release of X re-centres too
     };
     for (const Step& s : steps) {
         PushButton(s.button, s.down);
@@ -279,7 +310,8 @@ TEST(HandleEvents, DuringPlayTheAimFollowsPressesAndOnlyXRecentresIt) {
     EXPECT_EQ(28, ShotsLeft);
 }
 
-TEST(HandleEvents, TheSixtiethShotEndsTheGame) {
+TEST(HandleEvents, TheSixtiethShotEndsTheGame)
+{
     OpenTestGame();
     EnterState(STATE_PLAYING);
     ShotsLeft = 1;
@@ -295,11 +327,13 @@ TEST(HandleEvents, TheSixtiethShotEndsTheGame) {
 
 // Events other than joystick buttons are dropped, whatever their bytes would say if read as a
 // button event; a press of another joystick's button counts like joystick 0's.
-TEST(HandleEvents, OnlyJoystickButtonEventsAreActedOn) {
+TEST(HandleEvents, OnlyJoystickButtonEventsAreActedOn)
+{
     OpenTestGame();
     EnterState(STATE_TITLE);
-    const Uint8 dropped[] = {SDL_QUIT, SDL_KEYDOWN, SDL_KEYUP, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
-                             SDL_JOYAXISMOTION, SDL_JOYHATMOTION, SDL_JOYBALLMOTION, SDL_USEREVENT};
+    const Uint8 dropped[] = {SDL_QUIT,          SDL_KEYDOWN,       SDL_KEYUP,        SDL_MOUSEBUTTONDOWN,
+                             SDL_MOUSEBUTTONUP, SDL_JOYAXISMOTION, SDL_JOYHATMOTION, SDL_JOYBALLMOTION,
+                             SDL_USEREVENT};
     for (Uint8 type : dropped) {
         SDL_Event event;
         memset(&event, 0, sizeof event);

@@ -31,25 +31,31 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-void StartVideo() {
+void StartVideo()
+{
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 }
 
 // path as the game opens it, from the repo's top folder.
-Surface Load(const std::string& path) {
+Surface Load(const std::string& path)
+{
     Surface s(IMG_Load(path.c_str()));
     EXPECT_NE(s, nullptr) << path << ": " << IMG_GetError();
     return s;
 }
 
-bool IsKey(SDL_Color c) { return c.r == 255 && c.g == 0 && c.b == 255; }
+bool IsKey(SDL_Color c)
+{
+    return c.r == 255 && c.g == 0 && c.b == 255;
+}
 
 struct MarkerRun {
     int start, end;  // end is one past the last magenta pixel
 };
 
-std::vector<MarkerRun> MarkerRuns(SDL_Surface* font) {
+std::vector<MarkerRun> MarkerRuns(SDL_Surface* font)
+{
     std::vector<MarkerRun> runs;
     for (int x = 0; x < font->w; ++x) {
         if (!IsKey(SurfaceColour(font, x, 0))) continue;
@@ -61,7 +67,8 @@ std::vector<MarkerRun> MarkerRuns(SDL_Surface* font) {
 }
 
 // Every picture of the game's list, at the size the game draws it at.
-TEST(MediaFiles, PicturesHaveTheirSizesAndKeying) {
+TEST(MediaFiles, PicturesHaveTheirSizesAndKeying)
+{
     StartVideo();
     for (const PictureFile& c : GamePictures) {
         SCOPED_TRACE(c.path);
@@ -84,7 +91,8 @@ TEST(MediaFiles, PicturesHaveTheirSizesAndKeying) {
     }
 }
 
-TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs) {
+TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs)
+{
     StartVideo();
     struct Case {
         const char* file;
@@ -111,7 +119,8 @@ TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs) {
             int ink = 0;
             for (int y = 1; y < font->h; ++y) {
                 for (int x = runs[k].start; x < runs[k].end; ++x)
-                    EXPECT_TRUE(SameColour(SurfaceColour(font.get(), x, y), background)) << "run " << k << " at " << x << "," << y;
+                    EXPECT_TRUE(SameColour(SurfaceColour(font.get(), x, y), background))
+                        << "run " << k << " at " << x << "," << y;
                 for (int x = runs[k].end; x < runs[k + 1].start; ++x)
                     ink += !SameColour(SurfaceColour(font.get(), x, y), background);
             }
@@ -120,7 +129,8 @@ TEST(MediaFiles, FontsCarry95MarkersAroundVisibleGlyphs) {
     }
 }
 
-TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets) {
+TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets)
+{
     StartVideo();
     Surface room = Load("media/room.png"), top = Load("media/f160_120.png"), middle = Load("media/f2_20_80.png"),
             front = Load("media/f3_0_34.png");
@@ -144,8 +154,7 @@ TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets) {
     }
     int unpainted = 0;
     for (int y = 140; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            unpainted += PixelAt(screens[0].get(), x, y) != PixelAt(screens[1].get(), x, y);
+        for (int x = 0; x < 320; ++x) unpainted += PixelAt(screens[0].get(), x, y) != PixelAt(screens[1].get(), x, y);
     EXPECT_EQ(unpainted, 0);
 
     // Each row of targets rests behind the layer drawn after it.
@@ -163,7 +172,8 @@ TEST(MediaFiles, SceneryPaintsTheLowerScreenAndHidesRestingTargets) {
         }
 }
 
-TEST(MediaFiles, SoundEffectsLoadAndAreShort) {
+TEST(MediaFiles, SoundEffectsLoadAndAreShort)
+{
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
@@ -185,7 +195,8 @@ TEST(MediaFiles, SoundEffectsLoadAndAreShort) {
 
 // The offset of the first stereo frame at or after FROM in the raw 16-bit output that is
 // not silence; the end of the file when there is none.
-std::uintmax_t FirstSound(const std::string& path, std::uintmax_t from) {
+std::uintmax_t FirstSound(const std::string& path, std::uintmax_t from)
+{
     std::ifstream in(path, std::ios::binary);
     in.seekg((std::streamoff)from);
     Sint16 frame[2];
@@ -198,7 +209,8 @@ std::uintmax_t FirstSound(const std::string& path, std::uintmax_t from) {
 
 // Runs in a child process: plays the module through SDL's disk audio driver and exits 0
 // when two seconds of its output are audible and unclipped.
-void PlayMusicToDisk() {
+void PlayMusicToDisk()
+{
     std::string out = (fs::temp_directory_path() / ("gallery-music-" + std::to_string(getpid()) + ".raw")).string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -251,7 +263,8 @@ void PlayMusicToDisk() {
     exit(rms > 500 && peak < 32767 ? 0 : 5);
 }
 
-TEST(MediaFiles, MusicLoadsAndPlaysAudibly) {
+TEST(MediaFiles, MusicLoadsAndPlaysAudibly)
+{
 #ifdef GALLERY_EMULATOR
     // Under an emulator the test program cannot start itself again, as the threadsafe style
     // does; nothing else runs in this process yet, so a plain fork serves as well.
@@ -264,7 +277,8 @@ TEST(MediaFiles, MusicLoadsAndPlaysAudibly) {
 
 #ifdef MEDIA_GENERATOR
 // The files under `folder`, relative to it, in order.
-std::vector<std::string> FilesUnder(const fs::path& folder) {
+std::vector<std::string> FilesUnder(const fs::path& folder)
+{
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
         if (e.is_regular_file()) files.push_back(fs::relative(e.path(), folder).string());
@@ -272,9 +286,11 @@ std::vector<std::string> FilesUnder(const fs::path& folder) {
     return files;
 }
 
-TEST(MediaFiles, GeneratorReproducesEveryCommittedFile) {
+TEST(MediaFiles, GeneratorReproducesEveryCommittedFile)
+{
     fs::path fresh = MakeTempDir("gallery-media");
-    std::string command = std::string(MEDIA_GENERATOR) + " " + (fresh / "media").string() + " " + (fresh / "icons").string();
+    std::string command =
+        std::string(MEDIA_GENERATOR) + " " + (fresh / "media").string() + " " + (fresh / "icons").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     struct Folder {

@@ -24,7 +24,8 @@
 namespace {
 
 // A key pressed and let go on the keyboard, through the event filter as SDL's pump hands it.
-void PressKey(SDLKey key, SDLMod mod = KMOD_NONE) {
+void PressKey(SDLKey key, SDLMod mod = KMOD_NONE)
+{
     SDL_Event event;
     SDL_memset(&event, 0, sizeof event);
     event.type = event.key.type = SDL_KEYDOWN;
@@ -41,62 +42,83 @@ void PressKey(SDLKey key, SDLMod mod = KMOD_NONE) {
 // pass: HandleEvents takes what was pushed since the last pass, then DrawScreen draws.
 // Keyboard keys: "a" to "z" the letter keys, "!" Shift+1, "," the full stop key, "_" Space,
 // "<" Backspace, "^" Escape.
-void Play(const std::string& keys) {
+void Play(const std::string& keys)
+{
     for (char key : keys) {
         if (key >= 'a' && key <= 'z') {
             PressKey((SDLKey)(SDLK_a + (key - 'a')));
             continue;
         }
         switch (key) {
-        case '!': PressKey(SDLK_1, KMOD_LSHIFT); break;
-        case ',': PressKey(SDLK_PERIOD); break;
-        case '_': PressKey(SDLK_SPACE); break;
-        case '<': PressKey(SDLK_BACKSPACE); break;
-        case '^': PressKey(SDLK_ESCAPE); break;
-        case 'L': TapButton(BUTTON_LEFT); break;
-        case 'R': TapButton(BUTTON_RIGHT); break;
-        case 'B': TapButton(BUTTON_B); break;
-        case 'X': TapButton(BUTTON_X); break;
-        case 'A': TapButton(BUTTON_A); break;
+        case '!':
+            PressKey(SDLK_1, KMOD_LSHIFT);
+            break;
+        case ',':
+            PressKey(SDLK_PERIOD);
+            break;
+        case '_':
+            PressKey(SDLK_SPACE);
+            break;
+        case '<':
+            PressKey(SDLK_BACKSPACE);
+            break;
+        case '^':
+            PressKey(SDLK_ESCAPE);
+            break;
+        case 'L':
+            TapButton(BUTTON_LEFT);
+            break;
+        case 'R':
+            TapButton(BUTTON_RIGHT);
+            break;
+        case 'B':
+            TapButton(BUTTON_B);
+            break;
+        case 'X':
+            TapButton(BUTTON_X);
+            break;
+        case 'A':
+            TapButton(BUTTON_A);
+            break;
         case '.':
             HandleEvents();
             DrawScreen();
             break;
-        default: FAIL() << "no key " << key;
+        default:
+            FAIL() << "no key " << key;
         }
     }
 }
 
 }  // namespace
 
-TEST(NameEntry, KeySequencesSpellEnterAndLeave) {
+TEST(NameEntry, KeySequencesSpellEnterAndLeave)
+{
     const struct {
         const char* what;
         const char* keys;
-        const char* shown;    // NameText after the last pass
-        int confirmed;        // NameLength
+        const char* shown;  // NameText after the last pass
+        int confirmed;      // NameLength
         int state;
         const char* entered;  // the name in slot 0 and the file, or none
     } cases[] = {
         {"three X without moving the stick", ".X.X.X.", "AAA", 2, STATE_HIGH_SCORES, "AAA"},
         {"LEFT on A shows the exclamation mark", ".L.", "!", 0, STATE_NAME_ENTRY, nullptr},
         {"RIGHT on the exclamation mark shows A", ".L.R.", "A", 0, STATE_NAME_ENTRY, nullptr},
-        {"the marks and a blank in third place: a name ending in a blank", ".L.X.L.X.L.X.", "!. ", 2,
-         STATE_HIGH_SCORES, "!. "},
+        {"the marks and a blank in third place: a name ending in a blank", ".L.X.L.X.L.X.", "!. ", 2, STATE_HIGH_SCORES,
+         "!. "},
         {"B with nothing confirmed does nothing", ".B.", "A", 0, STATE_NAME_ENTRY, nullptr},
         {"B after one confirmed character: current character first, a blank behind", ".X.R.B.", "B ", 0,
          STATE_NAME_ENTRY, nullptr},
-        {"... and the next X shows the current character in second place", ".X.R.B.X.", "BB", 1,
-         STATE_NAME_ENTRY, nullptr},
+        {"... and the next X shows the current character in second place", ".X.R.B.X.", "BB", 1, STATE_NAME_ENTRY,
+         nullptr},
         {"B more often than there are confirmed characters", ".X.X.BBB.", "A  ", 0, STATE_NAME_ENTRY, nullptr},
-        {"X before the first frame confirms the current character: no gap", "XR.X.X.", "ABB", 2,
-         STATE_HIGH_SCORES, "ABB"},
+        {"X before the first frame confirms the current character: no gap", "XR.X.X.", "ABB", 2, STATE_HIGH_SCORES,
+         "ABB"},
         {"two X before the first frame", "XX.X.", "AAA", 2, STATE_HIGH_SCORES, "AAA"},
-        {"two X in one pass with one confirmed enter two characters", ".X.XX.", "AA", 2, STATE_HIGH_SCORES,
-         "AA"},
+        {"two X in one pass with one confirmed enter two characters", ".X.XX.", "AA", 2, STATE_HIGH_SCORES, "AA"},
         {"A leaves without saving", ".X.A.", "AA", 1, STATE_TITLE, nullptr},
-        {"typed letters, the buttons' among them, enter the name", ".x.a.b.", "XAB", 2, STATE_HIGH_SCORES,
-         "XAB"},
+        {"typed letters, the buttons' among them, enter the name", ".x.a.b.", "XAB", 2, STATE_HIGH_SCORES, "XAB"},
         {"a typed letter stays the current character", ".y.", "YY", 1, STATE_NAME_ENTRY, nullptr},
         {"the marks typed", ".,.!.l.", ".!L", 2, STATE_HIGH_SCORES, ".!L"},
         {"Backspace takes one back", ".r.<.x.<.<.c.d.e.", "CDE", 2, STATE_HIGH_SCORES, "CDE"},
@@ -152,7 +174,8 @@ TEST(NameEntry, KeySequencesSpellEnterAndLeave) {
 
 // A typed character leaves the game, and the next frame above the flickering interference
 // patch, exactly as choosing it with the stick and pressing X does.
-TEST(NameEntry, TypingACharacterDrawsWhatTheStickAndXDraw) {
+TEST(NameEntry, TypingACharacterDrawsWhatTheStickAndXDraw)
+{
     const struct {
         const char* typed;
         const char* chosen;

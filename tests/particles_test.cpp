@@ -33,8 +33,8 @@ Particle Spark(double x, double y, double angle, double speed, int life = 30, in
 
 bool SameParticle(const Particle& a, const Particle& b)
 {
-    return a.x == b.x && a.y == b.y && a.speed == b.speed && a.angle == b.angle &&
-           a.life == b.life && a.frame == b.frame;
+    return a.x == b.x && a.y == b.y && a.speed == b.speed && a.angle == b.angle && a.life == b.life &&
+           a.frame == b.frame;
 }
 
 void SetPool(std::initializer_list<Particle> sparks)
@@ -50,8 +50,8 @@ const Uint8 FrameColours[5][3] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}, {250, 2
 void UseSolidSheet()
 {
     OpenTestScreen();
-    ParticleSheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 25, 5, 16, Screen->format->Rmask,
-                                         Screen->format->Gmask, Screen->format->Bmask, 0);
+    ParticleSheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 25, 5, 16, Screen->format->Rmask, Screen->format->Gmask,
+                                         Screen->format->Bmask, 0);
     for (int f = 0; f < 5; ++f) {
         SDL_Rect frame = {(Sint16)(5 * f), 0, 5, 5};
         const Uint8* c = FrameColours[f];
@@ -128,8 +128,7 @@ TEST(Particles, AFullPoolDropsTheParticlesButStillDrawsForThem)
         long draws;
     };
     const Case cases[] = {
-        {80, 60, 80, 120}, {60, 60, 80, 120}, {0, 60, 60, 120},
-        {10, 0, 10, 0},    {10, -5, 10, 0},
+        {80, 60, 80, 120}, {60, 60, 80, 120}, {0, 60, 60, 120}, {10, 0, 10, 0}, {10, -5, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.already << " + " << c.number);
@@ -143,7 +142,8 @@ TEST(Particles, AFullPoolDropsTheParticlesButStillDrawsForThem)
         SpawnBurst(200, 100, 255, 0, 0, 2, c.number);
         EXPECT_EQ(RandCalls - drawsBefore, c.draws);
         ASSERT_EQ(ParticlePool.count, c.countAfter);
-        for (int i = 0; i < c.already; ++i) ASSERT_TRUE(SameParticle(ParticlePool.particles[i], before.particles[i])) << i;
+        for (int i = 0; i < c.already; ++i)
+            ASSERT_TRUE(SameParticle(ParticlePool.particles[i], before.particles[i])) << i;
         for (int i = c.already; i < c.countAfter; ++i) {
             EXPECT_EQ(ParticlePool.particles[i].x, 200.0);
             EXPECT_EQ(ParticlePool.particles[i].angle, 7.0);
@@ -223,8 +223,8 @@ TEST(Particles, FifteenUpdatesAndTheFramesDrawnBetweenThem)
 TEST(Particles, ARetiredParticleTakesTheLastOneInItsPlaceAndEachIsUpdatedOnce)
 {
     // Angle 0, speed 1: each update adds exactly 2 to x. Life 2 retires at this update.
-    SetPool({Spark(10, 0, 0, 1, 2, 4), Spark(20, 0, 0, 1, 10, 3), Spark(30, 0, 0, 1, 2, 4),
-             Spark(40, 0, 0, 1, 2, 4), Spark(50, 0, 0, 1, 20, 1)});
+    SetPool({Spark(10, 0, 0, 1, 2, 4), Spark(20, 0, 0, 1, 10, 3), Spark(30, 0, 0, 1, 2, 4), Spark(40, 0, 0, 1, 2, 4),
+             Spark(50, 0, 0, 1, 20, 1)});
     UpdateParticles();
     // 10 leaves and 50 moves in, updated there; 30 leaves and 40 moves in and leaves too.
     ASSERT_EQ(ParticlePool.count, 2);
@@ -257,14 +257,10 @@ TEST(Particles, DrawnWhereTheTruncatedPositionLiesOnTheScreenAndClippedRightAndB
         int count, left, right, top, bottom;  // count 0: nothing drawn
     };
     const Case cases[] = {
-        {-0.5, 100, 25, 0, 4, 100, 104},
-        {-1.0, 100, 0, 0, 0, 0, 0},
-        {319.9, 100, 5, 319, 319, 100, 104},
-        {317.0, 100, 15, 317, 319, 100, 104},
-        {320.0, 100, 0, 0, 0, 0, 0},
-        {50, -0.99, 25, 50, 54, 0, 4},
-        {50, -1.0, 0, 0, 0, 0, 0},
-        {50, 239.9, 5, 50, 54, 239, 239},
+        {-0.5, 100, 25, 0, 4, 100, 104},     {-1.0, 100, 0, 0, 0, 0, 0},
+        {319.9, 100, 5, 319, 319, 100, 104}, {317.0, 100, 15, 317, 319, 100, 104},
+        {320.0, 100, 0, 0, 0, 0, 0},         {50, -0.99, 25, 50, 54, 0, 4},
+        {50, -1.0, 0, 0, 0, 0, 0},           {50, 239.9, 5, 50, 54, 239, 239},
         {50, 240.0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -36,15 +36,15 @@ TEST(PictureStorage, PlayfieldPicturesAreInTheScreensFormatWithRunLengthKeys)
         std::string name;
         SDL_Surface* surface;
     };
-    std::vector<Picture> pictures = {{"room", RoomLayer0}, {"layer 1", RoomLayer1}, {"layer 2", RoomLayer2},
-                                     {"layer 3", RoomLayer3}};
+    std::vector<Picture> pictures = {
+        {"room", RoomLayer0}, {"layer 1", RoomLayer1}, {"layer 2", RoomLayer2}, {"layer 3", RoomLayer3}};
     for (int slot = 1; slot <= 9; ++slot) pictures.push_back({"target " + std::to_string(slot), Targets[slot]->image});
     for (int frame = 0; frame < SPARK_FRAMES; ++frame)
         pictures.push_back({"spark frame " + std::to_string(frame), SparkFrames[frame]});
     for (Font* font : {TextFont, ScoreFont})
         for (int k = 0; k < 94; ++k)
-            pictures.push_back({std::string(font == TextFont ? "text" : "score") + " glyph " + std::to_string(k),
-                                font->glyphs[k]});
+            pictures.push_back(
+                {std::string(font == TextFont ? "text" : "score") + " glyph " + std::to_string(k), font->glyphs[k]});
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.name);
         ASSERT_NE(p.surface, nullptr);
@@ -101,8 +101,8 @@ TEST(PictureStorage, CutGlyphsWriteExactlyWhatTheSheetWrites)
         SCOPED_TRACE(font == TextFont ? "text font" : "score font");
         SDL_PixelFormat* f = font->surface->format;
         ASSERT_FALSE(InScreenFormat(font->surface)) << "the sheet's way needs a surface of another format";
-        SDL_Surface* sheetWay = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                                     f->Bmask, 0);
+        SDL_Surface* sheetWay =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
         const SDL_Color ground = {0, 96, 0, 0};
         SDL_FillRect(Screen, NULL, ScreenValue(ground.r, ground.g, ground.b));
         SDL_FillRect(sheetWay, NULL, SDL_MapRGB(sheetWay->format, ground.r, ground.g, ground.b));

@@ -35,7 +35,8 @@ const Table INITIAL = {{"", 0}, {"", 0}, {"", 0}};
 class InTempDir {
 public:
     InTempDir() : home(getcwd(nullptr, 0)), dir(MakeTempDir()) { EXPECT_EQ(0, chdir(dir.c_str())); }
-    ~InTempDir() {
+    ~InTempDir()
+    {
         EXPECT_EQ(0, chdir(home));
         free(home);
         chmod(dir.c_str(), 0755);
@@ -46,8 +47,8 @@ public:
 };
 
 // Runs what, and fails the test if it wrote anything to standard output or error.
-template <typename Action>
-void Silently(Action what) {
+template <typename Action> void Silently(Action what)
+{
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     what();
@@ -60,21 +61,29 @@ void Silently(Action what) {
 // How a read case lays out "scores.dat" in the current folder from its bytes.
 typedef void (*ScoreFileMaker)(const std::string& bytes);
 
-void Written(const std::string& bytes) { ASSERT_TRUE(WriteWholeFile("scores.dat", bytes)); }
+void Written(const std::string& bytes)
+{
+    ASSERT_TRUE(WriteWholeFile("scores.dat", bytes));
+}
 
 void NoFile(const std::string&) {}
 
-void ADirectory(const std::string&) { ASSERT_EQ(0, mkdir("scores.dat", 0755)); }
+void ADirectory(const std::string&)
+{
+    ASSERT_EQ(0, mkdir("scores.dat", 0755));
+}
 
 // The bytes, then a terabyte of NULs that takes no room on the disk.
-void SparseTerabyte(const std::string& bytes) {
+void SparseTerabyte(const std::string& bytes)
+{
     Written(bytes);
     ASSERT_EQ(0, truncate("scores.dat", 1LL << 40));
 }
 
 // A file the game may not read. root reads any file, so the test goes on as nobody until
 // the load is done.
-void Unreadable(const std::string& bytes) {
+void Unreadable(const std::string& bytes)
+{
     Written(bytes);
     ASSERT_EQ(0, chmod(".", 0755));
     ASSERT_EQ(0, chmod("scores.dat", 0));
@@ -93,27 +102,37 @@ struct ReadCase {
     Table expected;
 };
 
-std::string Bytes(const char* text, size_t size) { return std::string(text, size); }
+std::string Bytes(const char* text, size_t size)
+{
+    return std::string(text, size);
+}
 
-std::string Padding(size_t size, char c) { return std::string(size, c); }
+std::string Padding(size_t size, char c)
+{
+    return std::string(size, c);
+}
 
 }  // namespace
 
-TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
+TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable)
+{
     const std::string pngStart = Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01@", 20);
     const ReadCase cases[] = {
         // As the game writes them.
         {"three entries", Written, "ABC 12\nDEF 7\nGHI -3\n", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
         {"no final line feed", Written, "ABC 12\nDEF 7\nGHI -3", {{"ABC", 12}, {"DEF", 7}, {"GHI", -3}}},
-        {"first high score ever: empty names keep their own zeros", Written, "AAA 5\n 0\n 0\n",
+        {"first high score ever: empty names keep their own zeros",
+         Written,
+         "AAA 5\n 0\n 0\n",
          {{"AAA", 5}, {"", 0}, {"", 0}}},
-        {"names with blanks at their ends, the alphabet's marks", Written, " AB 9\nAB  8\n.! -60\n",
+        {"names with blanks at their ends, the alphabet's marks",
+         Written,
+         " AB 9\nAB  8\n.! -60\n",
          {{" AB", 9}, {"AB ", 8}, {".!", -60}}},
         {"a name of blanks", Written, "AB 9\n    0\n  -1\n", {{"AB", 9}, {"   ", 0}, {" ", -1}}},
         {"a blank inside a name", Written, "XYZ 9\nA B 5\nC  1\n", {{"XYZ", 9}, {"A B", 5}, {"C ", 1}}},
         {"fewer than three entries", Written, "ABC 12\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"an entry cut off by the end of the file", Written, "ABC 12\nDEF",
-         {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"an entry cut off by the end of the file", Written, "ABC 12\nDEF", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"empty file", Written, "", INITIAL},
         {"only whitespace", Written, " \n\t\r\n\v\f  ", INITIAL},
         {"no file", NoFile, "", INITIAL},
@@ -122,20 +141,22 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
         {"blank lines between entries", Written, "\nABC 12\n\n \t\nDEF 7\n", {{"ABC", 12}, {"DEF", 7}, {"", 0}}},
         {"a score with no name before it", Written, "ABC 12\n7\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a name with no score after it", Written, "ABC 12\nDEF\n7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"the ends of the 32-bit range, a plus sign, leading zeros", Written,
+        {"the ends of the 32-bit range, a plus sign, leading zeros",
+         Written,
          "MIN -2147483648\nMAX 2147483647\nP +007\n",
          {{"MIN", -2147483647 - 1}, {"MAX", 2147483647}, {"P", 7}}},
-        {"a score past the 32-bit range", Written, "ABC 12\nDEF 2147483648\nGHI 1\n",
+        {"a score past the 32-bit range", Written, "ABC 12\nDEF 2147483648\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a score below the 32-bit range",
+         Written,
+         "ABC 12\nDEF -2147483649\nGHI 1\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a score below the 32-bit range", Written, "ABC 12\nDEF -2147483649\nGHI 1\n",
-         {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a score word that is not a number", Written, "ABC 12\nDEF 7x\nGHI 1\n",
-         {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a score word that is not a number", Written, "ABC 12\nDEF 7x\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a lone sign", Written, "ABC 12\nDEF -\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a score word of a hundred digits", Written, "ABC 12\nDEF " + Padding(100, '9') + "\n",
+        {"a score word of a hundred digits",
+         Written,
+         "ABC 12\nDEF " + Padding(100, '9') + "\n",
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a name longer than three characters", Written, "ABC 12\nDEFG 7\nGHI 1\n",
-         {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a name longer than three characters", Written, "ABC 12\nDEFG 7\nGHI 1\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a tab inside a name", Written, "ABC 12\nD\tF 7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a name outside printable ASCII", Written, "ABC 12\n\xc3\x89 7\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"more than three entries", Written, "A 4\nB 3\nC 2\nD 1\nE 0\n", {{"A", 4}, {"B", 3}, {"C", 2}}},
@@ -145,10 +166,11 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
         {"NUL bytes", Written, Padding(5000, '\0'), INITIAL},
         {"a NUL inside a name", Written, "ABC 12\n" + Bytes("D\0F 7\n", 6), {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"one enormous line", Written, Padding(8 << 20, 'A'), INITIAL},
-        {"an enormous line after an entry", Written, "ABC 12\n" + Padding(8 << 20, '7'),
+        {"an enormous line after an entry",
+         Written,
+         "ABC 12\n" + Padding(8 << 20, '7'),
          {{"ABC", 12}, {"", 0}, {"", 0}}},
-        {"a terabyte (sparse) of NULs after an entry", SparseTerabyte, "ABC 12\n",
-         {{"ABC", 12}, {"", 0}, {"", 0}}},
+        {"a terabyte (sparse) of NULs after an entry", SparseTerabyte, "ABC 12\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a directory named scores.dat", ADirectory, "", INITIAL},
         {"no read permission", Unreadable, "ABC 12\n", INITIAL},
     };
@@ -169,7 +191,8 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable) {
 namespace {
 
 // The files in the current folder whose names start with "scores.dat.", sorted.
-std::vector<std::string> FilesBesideTheScoreFile() {
+std::vector<std::string> FilesBesideTheScoreFile()
+{
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         std::string name = entry.path().filename();
@@ -183,7 +206,8 @@ std::vector<std::string> FilesBesideTheScoreFile() {
 
 // Whatever a save cut short or a player left beside the score file, the save goes through
 // and writes through no link; only the old temporary file of earlier versions is tidied away.
-TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreWhateverIsLeftBesideIt) {
+TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreWhateverIsLeftBesideIt)
+{
     enum Leftover { NONE, OLD_TEMPORARY_FILE, OLD_TEMPORARY_DIRECTORY, OLD_TEMPORARY_LINK };
     const struct {
         const char* what;
@@ -228,7 +252,8 @@ TEST(ScoreFile, WritesThreeLinesOfNameSpaceScoreWhateverIsLeftBesideIt) {
 // with negative scores: every length from none to three, a blank or a character of the
 // alphabet in each place (so blanks at the start, inside, at the end, and blanks only); scores
 // from -60 to 60, ties too. The file is written as the format has it and comes back exactly.
-TEST(ScoreFile, EveryTableThatPlayMakesComesBack) {
+TEST(ScoreFile, EveryTableThatPlayMakesComesBack)
+{
     InTempDir folder;
     std::vector<std::string> names;
     size_t letter = 0;
@@ -270,24 +295,26 @@ namespace {
 
 // A tiny file system of the test's own, in a mount namespace of the test's own so nothing
 // outside the test process sees it. False where the test may not mount (not root).
-bool MountTinyFileSystem(const std::string& dir) {
+bool MountTinyFileSystem(const std::string& dir)
+{
     if (unshare(CLONE_NEWNS) != 0) return false;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     return mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k,mode=755") == 0;
 }
 
-void FillFileSystem() {
+void FillFileSystem()
+{
     int fd = open("filler", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     std::string block(4096, 'x');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
+    while (write(fd, block.data(), block.size()) > 0) {}
     EXPECT_EQ(ENOSPC, errno);
     close(fd);
 }
 
 // What a failed save leaves at a path: "nothing", "a directory", or the file's bytes.
-std::string WhatIsAt(const std::string& path) {
+std::string WhatIsAt(const std::string& path)
+{
     struct stat status;
     if (lstat(path.c_str(), &status) != 0) return "nothing";
     if (S_ISDIR(status.st_mode)) return "a directory";
@@ -296,18 +323,21 @@ std::string WhatIsAt(const std::string& path) {
 
 // The ways a save is kept from finishing, in the folder that holds the old "scores.dat"
 // (a tiny file system of its own when mounted). False when it cannot be done here.
-bool ReadOnlyFolder(const std::string& folder, bool mounted) {
+bool ReadOnlyFolder(const std::string& folder, bool mounted)
+{
     if (mounted) return mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     // Without a mount, a user other than root still meets a read-only directory.
     return geteuid() != 0 && chmod(folder.c_str(), 0555) == 0;
 }
 
-bool DiskFull(const std::string&, bool mounted) {
+bool DiskFull(const std::string&, bool mounted)
+{
     if (mounted) FillFileSystem();
     return mounted;
 }
 
-bool FileSizeLimit(const std::string&, bool) {
+bool FileSizeLimit(const std::string&, bool)
+{
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit;
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -315,13 +345,15 @@ bool FileSizeLimit(const std::string&, bool) {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-bool ScoreFileIsADirectory(const std::string&, bool) {
+bool ScoreFileIsADirectory(const std::string&, bool)
+{
     return unlink("scores.dat") == 0 && mkdir("scores.dat", 0755) == 0;
 }
 
 }  // namespace
 
-TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas) {
+TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
+{
     const std::string old = "OLD 30\nOLD 20\nOLD 10\n";
     const struct {
         const char* what;

@@ -32,18 +32,21 @@ struct Line {
 
 // The backdrop with the given lines written on it, as the screen should show it outside
 // the interference patch.
-static SDL_Surface* ExpectedFrame(const std::vector<Line>& lines) {
+static SDL_Surface* ExpectedFrame(const std::vector<Line>& lines)
+{
     SDL_Surface* frame = CopySurface(Backdrop);
     for (const Line& line : lines) DrawText(frame, TextFont, line.x, line.y, line.text);
     return frame;
 }
 
-static void Reset() {
+static void Reset()
+{
     FlipCount = 0;
     RecordedDelays.clear();
 }
 
-TEST(Screens, MenuScreensShowTheirTextsOverTheirBackdropWithTheirWait) {
+TEST(Screens, MenuScreensShowTheirTextsOverTheirBackdropWithTheirWait)
+{
     struct Case {
         const char* name;
         int state;
@@ -54,14 +57,30 @@ TEST(Screens, MenuScreensShowTheirTextsOverTheirBackdropWithTheirWait) {
     };
     const Case cases[] = {
         {"title", STATE_TITLE, "media/title_320.png", 0, {}, {10}},
-        {"instructions", STATE_INSTRUCTIONS, "media/instructions_320.png", 0,
-         {{90, 38, "Use the joystick to aim"}, {90, 58, "X to fire"}, {90, 118, "A to return to menu"}}, {}},
-        {"score result, negative", STATE_SCORE_RESULT, "media/instructions_320.png", -12,
-         {{110, 38, "You scored -12"}, {105, 58, "That's shocking!"}, {55, 78, "Go buy Vandi's joystick mod"},
-          {100, 125, "Press A to return"}}, {}},
-        {"score result, all hits", STATE_SCORE_RESULT, "media/instructions_320.png", 60,
-         {{110, 38, "You scored 60"}, {105, 58, "That's shocking!"}, {55, 78, "Go buy Vandi's joystick mod"},
-          {100, 125, "Press A to return"}}, {}},
+        {"instructions",
+         STATE_INSTRUCTIONS,
+         "media/instructions_320.png",
+         0,
+         {{90, 38, "Use the joystick to aim"}, {90, 58, "X to fire"}, {90, 118, "A to return to menu"}},
+         {}},
+        {"score result, negative",
+         STATE_SCORE_RESULT,
+         "media/instructions_320.png",
+         -12,
+         {{110, 38, "You scored -12"},
+          {105, 58, "That's shocking!"},
+          {55, 78, "Go buy Vandi's joystick mod"},
+          {100, 125, "Press A to return"}},
+         {}},
+        {"score result, all hits",
+         STATE_SCORE_RESULT,
+         "media/instructions_320.png",
+         60,
+         {{110, 38, "You scored 60"},
+          {105, 58, "That's shocking!"},
+          {55, 78, "Go buy Vandi's joystick mod"},
+          {100, 125, "Press A to return"}},
+         {}},
     };
     OpenTestGame();
     for (const Case& c : cases) {
@@ -95,7 +114,8 @@ TEST(Screens, MenuScreensShowTheirTextsOverTheirBackdropWithTheirWait) {
 // At the credits' flip: how the frame compares with the instructions picture carrying the
 // heading. Each of the four lines of thanks must add something in its own row band, and
 // nothing may be drawn elsewhere.
-static void DescribeCreditsFrame() {
+static void DescribeCreditsFrame()
+{
     SDL_Surface* expected = ExpectedFrame({{50, 38, "Thanks to the following.."}});
     int height = TextFont->surface->h - 1;
     std::string bands;
@@ -121,13 +141,15 @@ static void DescribeCreditsFrame() {
     SDL_FreeSurface(expected);
 }
 
-static void PrintWaitsAtExit() {
+static void PrintWaitsAtExit()
+{
     fprintf(stderr, "waits:");
     for (Uint32 wait : RecordedDelays) fprintf(stderr, " %u", (unsigned)wait);
     fprintf(stderr, "\n");
 }
 
-TEST(Screens, CreditsShowTheirLinesThenWait5000MsAndEndTheGameWithStatus0) {
+TEST(Screens, CreditsShowTheirLinesThenWait5000MsAndEndTheGameWithStatus0)
+{
     OpenTestGame();
     SwitchBackdrop("media/instructions_320.png");
     SetGameState(STATE_CREDITS);
@@ -143,7 +165,8 @@ TEST(Screens, CreditsShowTheirLinesThenWait5000MsAndEndTheGameWithStatus0) {
         "^credits over instructions, state 6, lines 1111, elsewhere 0, interference step 1\nwaits: 5000\n$");
 }
 
-TEST(Screens, GameStartShowsTheIntroThenBeginsPlayWithOneTarget) {
+TEST(Screens, GameStartShowsTheIntroThenBeginsPlayWithOneTarget)
+{
     OpenTestGame();
     SwitchBackdrop("media/intro_320.png");
     SetGameState(STATE_GAME_START);
@@ -162,7 +185,8 @@ TEST(Screens, GameStartShowsTheIntroThenBeginsPlayWithOneTarget) {
     FlipObserver = nullptr;
 }
 
-TEST(Screens, GameOverChoosesByTheTableAndFlipsWithoutDrawing) {
+TEST(Screens, GameOverChoosesByTheTableAndFlipsWithoutDrawing)
+{
     struct Case {
         int score;
         int state;
@@ -192,7 +216,8 @@ TEST(Screens, GameOverChoosesByTheTableAndFlipsWithoutDrawing) {
     }
 }
 
-TEST(Screens, AStateOutsideOneToNineDrawsNothingAndDoesNotFlip) {
+TEST(Screens, AStateOutsideOneToNineDrawsNothingAndDoesNotFlip)
+{
     OpenTestGame();
     SwitchBackdrop("media/title_320.png");
     for (int state : {0, 10, -1}) {

@@ -12,7 +12,8 @@
 #include "shell/startup.h"
 #include "support/test_support.h"
 
-TEST(Sound, VolumeStepsByTenBetween0And120) {
+TEST(Sound, VolumeStepsByTenBetween0And120)
+{
     struct Step {
         int direction, volume;
     };
@@ -33,7 +34,8 @@ TEST(Sound, VolumeStepsByTenBetween0And120) {
 
 class MixerTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OpenTestGame();
         ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO));
         ASSERT_EQ(0, Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128)) << Mix_GetError();
@@ -41,7 +43,8 @@ protected:
     void TearDown() override { Mix_CloseAudio(); }
 };
 
-TEST_F(MixerTest, EachPassHandsTheVolumeToEveryChannelBeforeTheButtonsAreRead) {
+TEST_F(MixerTest, EachPassHandsTheVolumeToEveryChannelBeforeTheButtonsAreRead)
+{
     SwitchBackdrop("media/title_320.png");
     SetGameState(STATE_TITLE);
     Mix_Volume(-1, MIX_MAX_VOLUME);
@@ -56,7 +59,8 @@ TEST_F(MixerTest, EachPassHandsTheVolumeToEveryChannelBeforeTheButtonsAreRead) {
     EXPECT_EQ(60, Mix_Volume(-1, -1));
 }
 
-TEST_F(MixerTest, EffectsTakeTheFirstFreeChannels) {
+TEST_F(MixerTest, EffectsTakeTheFirstFreeChannels)
+{
     Mix_Chunk* pop = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/pop.wav", "rb"), 1);
     Mix_Chunk* miss = Mix_LoadWAV_RW(SDL_RWFromFile("media/audio/miss.wav", "rb"), 1);
     ASSERT_TRUE(pop && miss) << Mix_GetError();

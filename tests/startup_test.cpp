@@ -37,7 +37,8 @@ const char UnusedDisplay[] = ":319";
 // except `missing` (left out) and `garbled` (a copy cut short after 40 bytes).
 struct GameFolder {
     fs::path root;
-    GameFolder(const std::string& missing = "", const std::string& garbled = "") {
+    GameFolder(const std::string& missing = "", const std::string& garbled = "")
+    {
         root = MakeTempDir("gallery-startup");
         fs::path source = fs::path(SOURCE_DIR) / "media";
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
@@ -60,9 +61,7 @@ struct GameFolder {
             fs::create_symlink(entry.path(), target);
         }
     }
-    ~GameFolder() {
-        RemoveFolder(root);
-    }
+    ~GameFolder() { RemoveFolder(root); }
 };
 
 struct GameRun {
@@ -77,24 +76,27 @@ struct GameRun {
 // otherwise: "NAME=value" sets, "NAME" alone unsets), on the classic library or on
 // sdl12-compat. The test ends the run when standard output holds `stopAfter` bytes, or
 // after `timeoutSeconds`. With `merged`, standard error goes into `out` as well.
-GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string> env,
-               size_t stopAfter = 0, double timeoutSeconds = 20, bool merged = false) {
+GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string> env, size_t stopAfter = 0,
+                   double timeoutSeconds = 20, bool merged = false)
+{
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         size_t eq = entry.find('=');
         if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL12COMPAT_WINDOW_SCALING",
-                             "SDL_DISKAUDIOFILE", "LD_LIBRARY_PATH"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL12COMPAT_WINDOW_SCALING", "SDL_DISKAUDIOFILE", "LD_LIBRARY_PATH"})
         vars.erase(name);
     vars["SDL_VIDEODRIVER"] = "dummy";
     vars["SDL_AUDIODRIVER"] = "dummy";
     if (compat) vars["LD_LIBRARY_PATH"] = CompatLibraryFolder();
     for (const std::string& entry : env) {
         size_t eq = entry.find('=');
-        if (eq == std::string::npos) vars.erase(entry);
-        else vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+        if (eq == std::string::npos)
+            vars.erase(entry);
+        else
+            vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     std::vector<std::string> strings;
     for (const auto& [name, value] : vars) strings.push_back(name + "=" + value);
@@ -135,13 +137,17 @@ GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string>
         char buffer[4096];
         if (fds[0].revents) {
             ssize_t n = read(outPipe[0], buffer, sizeof buffer);
-            if (n > 0) run.out.append(buffer, n);
-            else outOpen = false;
+            if (n > 0)
+                run.out.append(buffer, n);
+            else
+                outOpen = false;
         }
         if (fds[1].revents) {
             ssize_t n = read(errPipe[0], buffer, sizeof buffer);
-            if (n > 0) run.err.append(buffer, n);
-            else errOpen = false;
+            if (n > 0)
+                run.err.append(buffer, n);
+            else
+                errOpen = false;
         }
     }
     int status = 0;
@@ -156,26 +162,30 @@ GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string>
     return run;
 }
 
-std::string Describe(const GameRun& run) {
-    return "status " + std::to_string(run.status) + (run.exited ? "" : " (did not exit by itself)") +
-           ", after " + std::to_string(run.seconds) + " s\nstdout: [" + run.out + "]\nstderr: [" + run.err + "]";
+std::string Describe(const GameRun& run)
+{
+    return "status " + std::to_string(run.status) + (run.exited ? "" : " (did not exit by itself)") + ", after " +
+           std::to_string(run.seconds) + " s\nstdout: [" + run.out + "]\nstderr: [" + run.err + "]";
 }
 
 class StartUp : public testing::TestWithParam<bool> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (GetParam() && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
     }
     bool Compat() const { return GetParam(); }
 };
 
-std::string LibraryName(const testing::TestParamInfo<bool>& info) {
+std::string LibraryName(const testing::TestParamInfo<bool>& info)
+{
     return info.param ? "compat" : "classic";
 }
 
 // The line comes first and alone, flushed at once: it is there while the splash is still
 // up, and nothing else is written on a good start.
-TEST_P(StartUp, WritesTheFifteenByteLineFirstAndFlushesIt) {
+TEST_P(StartUp, WritesTheFifteenByteLineFirstAndFlushesIt)
+{
     GameFolder folder;
     GameRun run = RunGallery(folder.root, Compat(), {}, StartLine.size());
     ASSERT_TRUE(run.stoppedByTest) << "the game ended on its own: " << Describe(run);
@@ -185,14 +195,16 @@ TEST_P(StartUp, WritesTheFifteenByteLineFirstAndFlushesIt) {
 }
 
 // With both streams on one pipe, the line stands before the font message.
-TEST_P(StartUp, WritesTheLineBeforeAnyFailureMessage) {
+TEST_P(StartUp, WritesTheLineBeforeAnyFailureMessage)
+{
     GameFolder folder("Fscore.png");
     GameRun run = RunGallery(folder.root, Compat(), {}, 0, 20, true);
     EXPECT_EQ(StartLine + FontMessage + "\nUnable to load media/Fscore.png: missing\n", run.out) << Describe(run);
 }
 
 // A game that comes up runs on: it is still going after the splash and the title's wait.
-TEST_P(StartUp, KeepsRunningPastTheSplash) {
+TEST_P(StartUp, KeepsRunningPastTheSplash)
+{
     GameFolder folder;
     GameRun run = RunGallery(folder.root, Compat(), {}, 0, 4.0);
     EXPECT_TRUE(run.stoppedByTest) << Describe(run);
@@ -217,8 +229,8 @@ struct FatalCase {
     const char* missing;  // media file left out
     const char* garbled;  // media file cut short
     std::vector<std::string> env;
-    Message classic;      // what the game writes on classic SDL 1.2
-    Message compat;       // and on sdl12-compat, where SDL itself behaves differently
+    Message classic;  // what the game writes on classic SDL 1.2
+    Message compat;   // and on sdl12-compat, where SDL itself behaves differently
 };
 
 const FatalCase FatalCases[] = {
@@ -247,25 +259,31 @@ const FatalCase FatalCases[] = {
     // sdl12-compat on its offscreen driver; the game refuses both. (No runtime folder, as
     // on a machine without a desktop session, but without the Wayland library's complaint;
     // the D-Bus library that SDL 2 brings up keeps a block to the end, which is its own.)
-    {"DisplayNamesNoServer", "", "",
+    {"DisplayNamesNoServer",
+     "",
+     "",
      {"SDL_VIDEODRIVER", "DISPLAY=" + std::string(UnusedDisplay), "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=/nonexistent",
       "ASAN_OPTIONS=detect_leaks=0"},
-     Message::Unreachable, Message::Unreachable},
+     Message::Unreachable,
+     Message::Unreachable},
 };
 
 // Names the case in test listings instead of its bytes.
-void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FatalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // libpng writes a line of its own ("libpng error: ...") for each load of a damaged PNG;
 // those are the library's, and only they may stand beside the game's message.
-std::string WithoutLibpngLines(const std::string& err) {
+std::string WithoutLibpngLines(const std::string& err)
+{
     std::string kept;
     size_t at = 0;
     while (at < err.size()) {
         size_t end = err.find('\n', at);
         size_t next = end == std::string::npos ? err.size() : end + 1;
-        if (err.compare(at, 14, "libpng error: ") != 0 || end == std::string::npos)
-            kept += err.substr(at, next - at);
+        if (err.compare(at, 14, "libpng error: ") != 0 || end == std::string::npos) kept += err.substr(at, next - at);
         at = next;
     }
     return kept;
@@ -273,7 +291,8 @@ std::string WithoutLibpngLines(const std::string& err) {
 
 class FatalStartUp : public testing::TestWithParam<std::tuple<FatalCase, bool>> {};
 
-TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
+TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle)
+{
     const FatalCase& c = std::get<0>(GetParam());
     bool compat = std::get<1>(GetParam());
     if (compat && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
@@ -323,9 +342,10 @@ TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
     case Message::VideoMode:
     case Message::Unreachable: {
         Message kind = compat ? c.compat : c.classic;
-        const std::string prefix = kind == Message::SdlInit     ? "Unable to initialize SDL: "
-                                   : kind == Message::VideoMode ? "Unable to set the video mode: "
-                                                                : "Unable to open the display " + std::string(UnusedDisplay) + ": ";
+        const std::string prefix = kind == Message::SdlInit ? "Unable to initialize SDL: "
+                                   : kind == Message::VideoMode
+                                       ? "Unable to set the video mode: "
+                                       : "Unable to open the display " + std::string(UnusedDisplay) + ": ";
         EXPECT_EQ(0u, err.rfind(prefix, 0)) << err;
         EXPECT_GT(err.size(), prefix.size() + 1) << "SDL's error text is missing: " << err;
         ASSERT_FALSE(err.empty());
@@ -344,12 +364,13 @@ TEST_P(FatalStartUp, WritesItsMessageAndEndsBeforeTheTitle) {
     }
 }
 
-std::string FatalName(const testing::TestParamInfo<std::tuple<FatalCase, bool>>& info) {
+std::string FatalName(const testing::TestParamInfo<std::tuple<FatalCase, bool>>& info)
+{
     return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_compat" : "_classic");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FatalStartUp,
-                         testing::Combine(testing::ValuesIn(FatalCases), testing::Bool()), FatalName);
+INSTANTIATE_TEST_SUITE_P(Cases, FatalStartUp, testing::Combine(testing::ValuesIn(FatalCases), testing::Bool()),
+                         FatalName);
 
 // A desktop whose sound device will not open plays on without sound, after one line that
 // says so and why.
@@ -366,11 +387,15 @@ const SilentCase SilentCases[] = {
     {"NoAudioDriver", {"SDL_AUDIODRIVER=nonexistent"}},
 };
 
-void PrintTo(const SilentCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SilentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SilentStartUp : public testing::TestWithParam<std::tuple<SilentCase, bool>> {};
 
-TEST_P(SilentStartUp, SaysSoInOneLineAndPlaysOnPastTheSplash) {
+TEST_P(SilentStartUp, SaysSoInOneLineAndPlaysOnPastTheSplash)
+{
     const SilentCase& c = std::get<0>(GetParam());
     bool compat = std::get<1>(GetParam());
     if (compat && CompatLibraryFolder().empty()) GTEST_SKIP() << "sdl12-compat is not installed";
@@ -386,11 +411,12 @@ TEST_P(SilentStartUp, SaysSoInOneLineAndPlaysOnPastTheSplash) {
     EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
 }
 
-std::string SilentName(const testing::TestParamInfo<std::tuple<SilentCase, bool>>& info) {
+std::string SilentName(const testing::TestParamInfo<std::tuple<SilentCase, bool>>& info)
+{
     return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_compat" : "_classic");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SilentStartUp,
-                         testing::Combine(testing::ValuesIn(SilentCases), testing::Bool()), SilentName);
+INSTANTIATE_TEST_SUITE_P(Cases, SilentStartUp, testing::Combine(testing::ValuesIn(SilentCases), testing::Bool()),
+                         SilentName);
 
 }  // namespace

@@ -15,7 +15,8 @@
 
 // The frame each step should draw, given the number the generator answered (or -1 when the
 // step takes none).
-static int FrameOfStep(int step, int r, int previous) {
+static int FrameOfStep(int step, int r, int previous)
+{
     if (step <= 80) return r % 2 == 0 ? 1 : 0;
     if (step <= 140) return r % 3 + 1;
     if (step == 141) return 2;
@@ -23,7 +24,8 @@ static int FrameOfStep(int step, int r, int previous) {
     return previous;
 }
 
-TEST(StaticAnimation, TwoCyclesOf200StepsUnderAScriptedGenerator) {
+TEST(StaticAnimation, TwoCyclesOf200StepsUnderAScriptedGenerator)
+{
     OpenTestGame();
     StaticTick = StaticFrame = 0;  // as at start-up
     int frame = 0;
@@ -45,7 +47,8 @@ TEST(StaticAnimation, TwoCyclesOf200StepsUnderAScriptedGenerator) {
 
 // The visible part of the frame (rows 0 to 43) lands at (115, 196); the strip's magenta shows
 // the screen behind.
-static std::string FrameCheck(int frame) {
+static std::string FrameCheck(int frame)
+{
     Uint32 key = StaticStrip->format->colorkey;
     Uint32 green = SDL_MapRGB(Screen->format, 0, 200, 0);
     int keyed = 0;
@@ -63,7 +66,8 @@ static std::string FrameCheck(int frame) {
     return "";
 }
 
-TEST(StaticAnimation, DrawsTheChosenFrameWithMagentaTransparent) {
+TEST(StaticAnimation, DrawsTheChosenFrameWithMagentaTransparent)
+{
     struct Case {
         int r;  // the generator's answer at this step; -1 none
         int frame;
@@ -89,7 +93,8 @@ TEST(StaticAnimation, DrawsTheChosenFrameWithMagentaTransparent) {
     EXPECT_EQ("", FrameCheck(3));
 }
 
-TEST(StaticAnimation, OneCycleGoesOnAcrossMenuScreens) {
+TEST(StaticAnimation, OneCycleGoesOnAcrossMenuScreens)
+{
     OpenTestGame();
     StaticTick = StaticFrame = 0;  // as at start-up
     SwitchBackdrop("media/title_320.png");

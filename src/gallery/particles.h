@@ -13,12 +13,12 @@ struct Particle {
     double angle;  // whole degrees, 0 right, 90 up the screen
     double stepX;  // what each update adds to x and y: set once from angle and speed
     double stepY;
-    int life;      // 30 at spawn, -2 per update
-    int frame;     // frame of the particle sheet, 0 to 4
+    int life;   // 30 at spawn, -2 per update
+    int frame;  // frame of the particle sheet, 0 to 4
 };
 
 struct ParticlePoolRecord {
-    int count;                          // live particles are particles[0 .. count - 1]
+    int count;  // live particles are particles[0 .. count - 1]
     Particle particles[MAX_PARTICLES];
 };
 

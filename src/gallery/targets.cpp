@@ -23,8 +23,7 @@ Target::Target(int startX, int startY)
     : homeX(startX), homeY(startY), y(startY), topY(startY - 50), active(0), step(0),
       // Loaded before any video mode, so in the file's own format until the first draw.
       image(LoadImage("media/penga.png", true, false))
-{
-}
+{}
 
 Target::~Target()
 {

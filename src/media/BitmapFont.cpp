@@ -27,16 +27,28 @@ Font* ScoreFont = NULL;
 static const int MAX_RUNS = 256;
 
 // The run edges of glyph k's left and right marker runs.
-static Sint32 RunStart(const Font* font, int run) { return font->runEdges[2 * run]; }
-static Sint32 RunEnd(const Font* font, int run) { return font->runEdges[2 * run + 1]; }
+static Sint32 RunStart(const Font* font, int run)
+{
+    return font->runEdges[2 * run];
+}
+static Sint32 RunEnd(const Font* font, int run)
+{
+    return font->runEdges[2 * run + 1];
+}
 // Glyph k's cell runs from the middle of marker run k to the middle of run k + 1.
-static int CellLeft(const Font* font, int k) { return (RunStart(font, k) + RunEnd(font, k)) / 2; }
+static int CellLeft(const Font* font, int k)
+{
+    return (RunStart(font, k) + RunEnd(font, k)) / 2;
+}
 
 // The column is checked, since one past the edge would quietly read the next row's pixels.
 Uint32 GetPixel(SDL_Surface* Surface, Sint32 X, Sint32 Y)
 {
+    // The failures' messages name these conditions as written here.
+    // clang-format off
     assert(X>=0);
     assert(X<Surface->w);
+    // clang-format on
     int bytes = Surface->format->BytesPerPixel;
     Uint8* pixel = (Uint8*)Surface->pixels + Y * Surface->pitch + X * bytes;
     switch (bytes) {

@@ -44,8 +44,8 @@ SDL_Surface* CutPicture(SDL_Surface* sheet, SDL_Rect area)
 {
     if (!sheet) return NULL;
     SDL_PixelFormat* f = sheet->format;
-    SDL_Surface* piece = SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                              f->Bmask, f->Amask);
+    SDL_Surface* piece =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!piece) return NULL;
     if (f->palette) SDL_SetColors(piece, f->palette->colors, 0, f->palette->ncolors);
     // Copied whole, the key colour's pixels included; the key goes on the piece afterwards.
@@ -64,8 +64,8 @@ bool InScreenFormat(const SDL_Surface* surface)
 {
     const SDL_PixelFormat* mine = surface->format;
     const SDL_PixelFormat* screen = Screen->format;
-    return mine->BitsPerPixel == screen->BitsPerPixel && mine->Rmask == screen->Rmask &&
-           mine->Gmask == screen->Gmask && mine->Bmask == screen->Bmask;
+    return mine->BitsPerPixel == screen->BitsPerPixel && mine->Rmask == screen->Rmask && mine->Gmask == screen->Gmask &&
+           mine->Bmask == screen->Bmask;
 }
 
 void LoadBackdrop(const char* path)

@@ -7,8 +7,8 @@ struct PictureFile {
     const char* path;  // as the game opens it, from the folder it plays in
     int width;         // the size the game draws it at
     int height;
-    bool keyed;        // magenta is transparent
-    bool backdrop;     // a full-screen picture behind a screen
+    bool keyed;     // magenta is transparent
+    bool backdrop;  // a full-screen picture behind a screen
 };
 
 // Every picture the game loads during the run. The two fonts are not here: start-up loads

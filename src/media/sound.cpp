@@ -61,7 +61,8 @@ static bool IsPlayableWave(SDL_RWops* reader, char (&why)[100])
     bool haveFormat = false;
     for (long at = 12;;) {
         Uint8 head[8];
-        if (at + 8 > size || SDL_RWseek(reader, at, RW_SEEK_SET) != at || SDL_RWread(reader, head, sizeof head, 1) != 1) {
+        if (at + 8 > size || SDL_RWseek(reader, at, RW_SEEK_SET) != at ||
+            SDL_RWread(reader, head, sizeof head, 1) != 1) {
             snprintf(why, sizeof why, "no sound data");
             return false;
         }
@@ -83,7 +84,8 @@ static bool IsPlayableWave(SDL_RWops* reader, char (&why)[100])
                 return false;
             }
             if (channels < 1 || channels > 2 || (bits != 8 && bits != 16) || rate < 8000 || rate > 48000) {
-                snprintf(why, sizeof why, "%lu channels of %lu bits at %lu Hz, not 1-2 of 8 or 16 bits at 8000-48000 Hz",
+                snprintf(why, sizeof why,
+                         "%lu channels of %lu bits at %lu Hz, not 1-2 of 8 or 16 bits at 8000-48000 Hz",
                          (unsigned long)channels, (unsigned long)bits, (unsigned long)rate);
                 return false;
             }

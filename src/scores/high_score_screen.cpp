@@ -10,7 +10,8 @@
 #include "scores/high_score_table.h"
 #include "system/platform.h"
 
-void DrawHighScoreScreen() {
+void DrawHighScoreScreen()
+{
     SDL_BlitSurface(Backdrop, NULL, Screen, NULL);
     DrawStaticAnimation();
     DrawHighScoreTable();
@@ -18,7 +19,8 @@ void DrawHighScoreScreen() {
     FlipScreen();
 }
 
-void DrawHighScoreTable() {
+void DrawHighScoreTable()
+{
     DrawText(Screen, TextFont, 105, 25, "HIGH SCORES");
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
         int y = 60 + 20 * slot;

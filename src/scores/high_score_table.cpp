@@ -9,18 +9,21 @@ std::string NameText;
 
 // The first slot whose score Score reaches, or -1. An equal score counts, so a new entry
 // goes above the entries it ties with.
-static int InsertionSlot() {
+static int InsertionSlot()
+{
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
         if (HighScoreTable.scores[slot] <= Score) return slot;
     }
     return -1;
 }
 
-bool IsHighScore() {
+bool IsHighScore()
+{
     return InsertionSlot() >= 0;
 }
 
-void AddHighScore() {
+void AddHighScore()
+{
     int slot = InsertionSlot();
     if (slot < 0) return;
     for (int below = HIGH_SCORE_SLOTS - 1; below > slot; --below) {

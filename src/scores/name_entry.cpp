@@ -18,7 +18,8 @@ std::string LetterText;
 
 // The character at LetterIndex. The index only ever moves by wrapping, but a stray value
 // must not read outside the alphabet.
-static char CurrentCharacter() {
+static char CurrentCharacter()
+{
     if (LetterIndex < 0 || LetterIndex >= (int)NameAlphabet.size()) return NameAlphabet[0];
     return NameAlphabet[LetterIndex];
 }
@@ -27,7 +28,8 @@ static char CurrentCharacter() {
 // character not yet confirmed): one character at a position within the name's three,
 // replacing what stands there or lengthening the name (with blanks, should it ever end
 // before the position). The name can never grow past three characters.
-static void PutNameCharacter(int position, char character) {
+static void PutNameCharacter(int position, char character)
+{
     if (position < 0 || position >= HIGH_SCORE_NAME_LENGTH) return;
     if ((int)NameText.size() > position) {
         NameText[position] = character;
@@ -38,12 +40,14 @@ static void PutNameCharacter(int position, char character) {
 }
 
 // The current character into LetterText and into the name at the unconfirmed position.
-static void ShowCurrentCharacter() {
+static void ShowCurrentCharacter()
+{
     LetterText = std::string(1, CurrentCharacter());
     PutNameCharacter(NameLength, LetterText[0]);
 }
 
-void DrawNameEntry() {
+void DrawNameEntry()
+{
     SDL_BlitSurface(Backdrop, NULL, Screen, NULL);
     ShowCurrentCharacter();
     DrawText(Screen, TextFont, 70, 58, "Diviriv-Ara! High Score!");
@@ -53,23 +57,27 @@ void DrawNameEntry() {
     FlipScreen();
 }
 
-void PreviousLetter() {
+void PreviousLetter()
+{
     int size = (int)NameAlphabet.size();
     LetterIndex = ((LetterIndex - 1) % size + size) % size;
 }
 
-void NextLetter() {
+void NextLetter()
+{
     int size = (int)NameAlphabet.size();
     LetterIndex = ((LetterIndex + 1) % size + size) % size;
 }
 
-void DeleteLetter() {
+void DeleteLetter()
+{
     if (NameLength <= 0) return;
     PutNameCharacter(NameLength, ' ');
     --NameLength;
 }
 
-void AddLetterOrConfirm() {
+void AddLetterOrConfirm()
+{
     if (NameLength < HIGH_SCORE_NAME_LENGTH - 1) {
         // X may come before the frame that shows the current character (the player still
         // firing as the game ends, or two presses in one pass): put it in first, so the
@@ -83,7 +91,8 @@ void AddLetterOrConfirm() {
     SetGameState(STATE_HIGH_SCORES);
 }
 
-void TypeLetter(char character) {
+void TypeLetter(char character)
+{
     size_t index = NameAlphabet.find(character);
     if (index == std::string::npos) return;
     LetterIndex = (int)index;
@@ -94,7 +103,8 @@ void TypeLetter(char character) {
 
 // As an arcade does when its initials timer runs out: the player keeps the place with what
 // was spelled.
-void SaveNameSoFar() {
+void SaveNameSoFar()
+{
     if ((int)NameText.size() > NameLength) NameText.resize(NameLength < 0 ? 0 : NameLength);
     AddHighScore();
     SaveHighScores();

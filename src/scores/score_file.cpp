@@ -31,13 +31,15 @@ enum {
 
 // Whitespace within a line: what may stand between a name and its score (a hand-edited
 // file may use a tab) and after the score (a carriage return from another system).
-static bool IsBlank(char c) {
+static bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // A name is at most three characters that the font can draw: printable ASCII, the blank
 // included.
-static bool IsName(const char* text, size_t length) {
+static bool IsName(const char* text, size_t length)
+{
     if (length > HIGH_SCORE_NAME_LENGTH) return false;
     for (size_t at = 0; at < length; ++at) {
         if (text[at] < 32 || text[at] > 126) return false;
@@ -47,7 +49,8 @@ static bool IsName(const char* text, size_t length) {
 
 // A score word is an optional sign and one or more decimal digits, nothing else, within the
 // signed 32-bit range.
-static bool ReadScoreWord(const char* word, size_t length, Sint32& score) {
+static bool ReadScoreWord(const char* word, size_t length, Sint32& score)
+{
     if (length > WORD_LIMIT) return false;
     size_t at = 0;
     bool negative = false;
@@ -68,7 +71,8 @@ enum LineKind { BLANK_LINE, ENTRY_LINE, MALFORMED_LINE };
 
 // One line, without its line feed: the score is its last word, the name everything before
 // the blank that precedes that word.
-static LineKind ReadLine(const char* line, size_t length, std::string& name, Sint32& score) {
+static LineKind ReadLine(const char* line, size_t length, std::string& name, Sint32& score)
+{
     size_t end = length;
     while (end > 0 && IsBlank(line[end - 1])) --end;
     if (end == 0) return BLANK_LINE;
@@ -92,7 +96,8 @@ static LineKind ReadLine(const char* line, size_t length, std::string& name, Sin
 // - a last line cut short by READ_LIMIT (or a failed read) is not stored; a last line with
 //   no line feed at the true end of the file is.
 // Slots that no entry fills keep what they held: the empty name and the score 0.
-static void ReadEntries(const char* text, size_t size, bool cutOff) {
+static void ReadEntries(const char* text, size_t size, bool cutOff)
+{
     size_t at = 0;
     int slot = 0;
     while (slot < HIGH_SCORE_SLOTS && at < size) {
@@ -112,7 +117,8 @@ static void ReadEntries(const char* text, size_t size, bool cutOff) {
     }
 }
 
-void LoadHighScores() {
+void LoadHighScores()
+{
     int fd = open(ScoreFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat status;
@@ -135,7 +141,8 @@ void LoadHighScores() {
     ReadEntries(text, size, cutOff);
 }
 
-static bool WriteAll(int fd, const std::string& bytes) {
+static bool WriteAll(int fd, const std::string& bytes)
+{
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
@@ -148,7 +155,8 @@ static bool WriteAll(int fd, const std::string& bytes) {
 
 // Makes the rename itself durable. Not every file system lets a directory be synced; the
 // new table is in place either way.
-static void SyncDirectory() {
+static void SyncDirectory()
+{
     int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
@@ -159,13 +167,14 @@ static void SyncDirectory() {
 // on one file system and nothing left in the folder (a file, a directory, a link) can
 // block the save: a name that is taken is passed over for another. Created afresh, never
 // through a link. Returns the open file, or -1 when no name could be had.
-static int CreateTemporaryFile(char (&path)[32]) {
+static int CreateTemporaryFile(char (&path)[32])
+{
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     // The game's own random numbers are left alone: the targets' draws depend on them.
-    unsigned long long seed = (unsigned long long)now.tv_nsec * 2654435761ULL ^
-                              (unsigned long long)now.tv_sec ^ ((unsigned long long)getpid() << 32);
+    unsigned long long seed = (unsigned long long)now.tv_nsec * 2654435761ULL ^ (unsigned long long)now.tv_sec ^
+                              ((unsigned long long)getpid() << 32);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[7];
         for (int i = 0; i < 6; ++i) {
@@ -184,7 +193,8 @@ static int CreateTemporaryFile(char (&path)[32]) {
 // out of batteries in that moment, or a full card, would lose the whole table. So the new
 // table goes to a file beside it, reaches the card, and only then takes the old one's name.
 // When a step fails the new file is removed.
-void SaveHighScores() {
+void SaveHighScores()
+{
     std::string bytes;
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
         char number[16];

@@ -99,24 +99,36 @@ static void ActOnPress(int button)
     }
     switch (GameState) {
     case STATE_TITLE:
-        if (button == BUTTON_START) StartGame();
-        else if (button == BUTTON_SELECT) OpenCredits();
-        else if (button == BUTTON_B) OpenHighScores();
-        else if (button == BUTTON_Y) OpenInstructions();
+        if (button == BUTTON_START)
+            StartGame();
+        else if (button == BUTTON_SELECT)
+            OpenCredits();
+        else if (button == BUTTON_B)
+            OpenHighScores();
+        else if (button == BUTTON_Y)
+            OpenInstructions();
         break;
     case STATE_PLAYING:
-        if (AimForButton(button)) AimSlot = AimForButton(button);
-        else if (button == BUTTON_SELECT) ShowCredits();
-        else if (button == BUTTON_A) LeaveGame();
-        else if (button == BUTTON_X) FireShot();
+        if (AimForButton(button))
+            AimSlot = AimForButton(button);
+        else if (button == BUTTON_SELECT)
+            ShowCredits();
+        else if (button == BUTTON_A)
+            LeaveGame();
+        else if (button == BUTTON_X)
+            FireShot();
         break;
     case STATE_INSTRUCTIONS:
-        if (button == BUTTON_SELECT) ShowCredits();
-        else if (button == BUTTON_A) ReturnToTitle();
+        if (button == BUTTON_SELECT)
+            ShowCredits();
+        else if (button == BUTTON_A)
+            ReturnToTitle();
         break;
     case STATE_GAME_START:
-        if (button == BUTTON_SELECT) ShowCredits();
-        else if (button == BUTTON_A) LeaveGame();
+        if (button == BUTTON_SELECT)
+            ShowCredits();
+        else if (button == BUTTON_A)
+            LeaveGame();
         break;
     case STATE_GAME_OVER:
     case STATE_HIGH_SCORES:
@@ -124,11 +136,16 @@ static void ActOnPress(int button)
         if (button == BUTTON_A) ReturnToTitle();
         break;
     case STATE_NAME_ENTRY:
-        if (button == BUTTON_LEFT) PreviousLetter();
-        else if (button == BUTTON_RIGHT) NextLetter();
-        else if (button == BUTTON_B) DeleteLetter();
-        else if (button == BUTTON_X) AddLetterOrConfirm();
-        else if (button == BUTTON_A) ReturnToTitle();
+        if (button == BUTTON_LEFT)
+            PreviousLetter();
+        else if (button == BUTTON_RIGHT)
+            NextLetter();
+        else if (button == BUTTON_B)
+            DeleteLetter();
+        else if (button == BUTTON_X)
+            AddLetterOrConfirm();
+        else if (button == BUTTON_A)
+            ReturnToTitle();
         break;
     default:
         break;

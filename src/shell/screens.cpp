@@ -25,16 +25,35 @@ static const char* const CreditLines[4] = {
 void DrawScreen()
 {
     switch (GameState) {
-    case STATE_TITLE: DrawTitle(); break;
-    case STATE_PLAYING: DrawPlayfield(); break;
-    case STATE_INSTRUCTIONS: DrawInstructions(); break;
-    case STATE_GAME_START: DrawGameStart(); break;
-    case STATE_GAME_OVER: DrawGameOver(); break;
-    case STATE_CREDITS: DrawCredits(); break;
-    case STATE_HIGH_SCORES: DrawHighScoreScreen(); break;
-    case STATE_SCORE_RESULT: DrawScoreResult(); break;
-    case STATE_NAME_ENTRY: DrawNameEntry(); break;
-    default: break;
+    case STATE_TITLE:
+        DrawTitle();
+        break;
+    case STATE_PLAYING:
+        DrawPlayfield();
+        break;
+    case STATE_INSTRUCTIONS:
+        DrawInstructions();
+        break;
+    case STATE_GAME_START:
+        DrawGameStart();
+        break;
+    case STATE_GAME_OVER:
+        DrawGameOver();
+        break;
+    case STATE_CREDITS:
+        DrawCredits();
+        break;
+    case STATE_HIGH_SCORES:
+        DrawHighScoreScreen();
+        break;
+    case STATE_SCORE_RESULT:
+        DrawScoreResult();
+        break;
+    case STATE_NAME_ENTRY:
+        DrawNameEntry();
+        break;
+    default:
+        break;
     }
 }
 
@@ -95,8 +114,7 @@ void DrawCredits()
 {
     BlitBackdrop();
     DrawText(Screen, TextFont, 50, 38, "Thanks to the following..");
-    for (int line = 0; line < 4; ++line)
-        DrawText(Screen, TextFont, 50, 58 + 20 * line, CreditLines[line]);
+    for (int line = 0; line < 4; ++line) DrawText(Screen, TextFont, 50, 58 + 20 * line, CreditLines[line]);
     DrawStaticAnimation();
     // Shown over a game too, where the state stays: the crosshair goes with the playfield.
     AimWithPointer(0);

@@ -21,21 +21,37 @@ struct KeyButton {
 // Keys that stand for one button each. The arrow keys are handled apart, so that two of
 // them held together give a diagonal.
 static const KeyButton KeyButtons[] = {
-    {SDLK_KP7, BUTTON_UP_LEFT},   {SDLK_KP8, BUTTON_UP},        {SDLK_KP9, BUTTON_UP_RIGHT},
-    {SDLK_KP4, BUTTON_LEFT},      {SDLK_KP6, BUTTON_RIGHT},     {SDLK_KP1, BUTTON_DOWN_LEFT},
-    {SDLK_KP2, BUTTON_DOWN},      {SDLK_KP3, BUTTON_DOWN_RIGHT}, {SDLK_KP5, BUTTON_CLICK},
-    {SDLK_RETURN, BUTTON_START},  {SDLK_KP_ENTER, BUTTON_START}, {SDLK_TAB, BUTTON_SELECT},
-    {SDLK_a, BUTTON_A},           {SDLK_ESCAPE, BUTTON_A},      {SDLK_b, BUTTON_B},
-    {SDLK_BACKSPACE, BUTTON_B},   {SDLK_x, BUTTON_X},           {SDLK_SPACE, BUTTON_X},
-    {SDLK_y, BUTTON_Y},           {SDLK_l, BUTTON_L},           {SDLK_r, BUTTON_R},
-    {SDLK_PLUS, BUTTON_VOL_UP},   {SDLK_EQUALS, BUTTON_VOL_UP}, {SDLK_KP_PLUS, BUTTON_VOL_UP},
-    {SDLK_MINUS, BUTTON_VOL_DOWN}, {SDLK_KP_MINUS, BUTTON_VOL_DOWN},
+    {SDLK_KP7, BUTTON_UP_LEFT},
+    {SDLK_KP8, BUTTON_UP},
+    {SDLK_KP9, BUTTON_UP_RIGHT},
+    {SDLK_KP4, BUTTON_LEFT},
+    {SDLK_KP6, BUTTON_RIGHT},
+    {SDLK_KP1, BUTTON_DOWN_LEFT},
+    {SDLK_KP2, BUTTON_DOWN},
+    {SDLK_KP3, BUTTON_DOWN_RIGHT},
+    {SDLK_KP5, BUTTON_CLICK},
+    {SDLK_RETURN, BUTTON_START},
+    {SDLK_KP_ENTER, BUTTON_START},
+    {SDLK_TAB, BUTTON_SELECT},
+    {SDLK_a, BUTTON_A},
+    {SDLK_ESCAPE, BUTTON_A},
+    {SDLK_b, BUTTON_B},
+    {SDLK_BACKSPACE, BUTTON_B},
+    {SDLK_x, BUTTON_X},
+    {SDLK_SPACE, BUTTON_X},
+    {SDLK_y, BUTTON_Y},
+    {SDLK_l, BUTTON_L},
+    {SDLK_r, BUTTON_R},
+    {SDLK_PLUS, BUTTON_VOL_UP},
+    {SDLK_EQUALS, BUTTON_VOL_UP},
+    {SDLK_KP_PLUS, BUTTON_VOL_UP},
+    {SDLK_MINUS, BUTTON_VOL_DOWN},
+    {SDLK_KP_MINUS, BUTTON_VOL_DOWN},
 };
 
 // A gamepad in the common layout: A, B, X, Y, the shoulders, Back, Start, guide, stick clicks.
 static const int PadButtons[] = {
-    BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_L, BUTTON_R, BUTTON_SELECT, BUTTON_START,
-    -1, BUTTON_CLICK,
+    BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_L, BUTTON_R, BUTTON_SELECT, BUTTON_START, -1, BUTTON_CLICK,
 };
 
 // Stick axes within this distance of the middle count as centred.
@@ -109,11 +125,16 @@ static void MoveStick(int& held, int next)
 static int ArrowBit(SDLKey key)
 {
     switch (key) {
-    case SDLK_UP: return 1;
-    case SDLK_LEFT: return 2;
-    case SDLK_DOWN: return 4;
-    case SDLK_RIGHT: return 8;
-    default: return 0;
+    case SDLK_UP:
+        return 1;
+    case SDLK_LEFT:
+        return 2;
+    case SDLK_DOWN:
+        return 4;
+    case SDLK_RIGHT:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -249,4 +270,3 @@ int TranslateEvent(const SDL_Event* event)
         return 1;
     }
 }
-

@@ -14,30 +14,17 @@ static SDL_Cursor* Crosshair = NULL;
 
 // The stick's button that aims at each slot, slot 1 to 9; the centre is the stick click.
 static const int SlotButtons[9] = {
-    BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT,
-    BUTTON_LEFT, BUTTON_CLICK, BUTTON_RIGHT,
-    BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT,
+    BUTTON_UP_LEFT, BUTTON_UP,        BUTTON_UP_RIGHT, BUTTON_LEFT,       BUTTON_CLICK,
+    BUTTON_RIGHT,   BUTTON_DOWN_LEFT, BUTTON_DOWN,     BUTTON_DOWN_RIGHT,
 };
 
 // A crosshair of 15 by 15 pixels: white lines edged in black, open in the middle, so that
 // it shows on the room's dark and light parts alike. 'X' black, '.' white, ' ' clear.
 static const char* const CrosshairRows[16] = {
-    "      XXX       ",
-    "      X.X       ",
-    "      X.X       ",
-    "      X.X       ",
-    "      X.X       ",
-    "XXXXXXX XXXXXXX ",
-    "X.....   .....X ",
-    "XXXXXXX XXXXXXX ",
-    "      X.X       ",
-    "      X.X       ",
-    "      X.X       ",
-    "      X.X       ",
-    "      XXX       ",
-    "                ",
-    "                ",
-    "                ",
+    "      XXX       ", "      X.X       ", "      X.X       ", "      X.X       ",
+    "      X.X       ", "XXXXXXX XXXXXXX ", "X.....   .....X ", "XXXXXXX XXXXXXX ",
+    "      X.X       ", "      X.X       ", "      X.X       ", "      X.X       ",
+    "      XXX       ", "                ", "                ", "                ",
 };
 
 static SDL_Cursor* MakeCrosshair()

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 using Report = std::map<std::string, std::vector<std::string>>;
 
-Report ReadReport(const fs::path& path) {
+Report ReadReport(const fs::path& path)
+{
     Report report;
     std::ifstream in(path);
     std::string line;
@@ -39,7 +40,8 @@ Report ReadReport(const fs::path& path) {
 }
 
 // Whether this process holds a descriptor on the file.
-bool OpenHere(const fs::path& file) {
+bool OpenHere(const fs::path& file)
+{
     std::error_code ignored;
     fs::path wanted = fs::canonical(file, ignored);
     for (const auto& entry : fs::directory_iterator("/proc/self/fd", ignored))
@@ -49,7 +51,8 @@ bool OpenHere(const fs::path& file) {
 
 class ConsoleHandOff : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder = MakeTempDir("gallery-console");
         report = folder / "report.txt";
         audio = folder / "audio.raw";
@@ -58,13 +61,12 @@ protected:
         setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
         setenv("FAKE_MENU_REPORT", report.c_str(), 1);
     }
-    void TearDown() override {
-        RemoveFolder(folder);
-    }
+    void TearDown() override { RemoveFolder(folder); }
     fs::path folder, report, audio;
 };
 
-TEST_F(ConsoleHandOff, MenuStartsInItsFolderWithItsPathAloneAfterSdlIsDown) {
+TEST_F(ConsoleHandOff, MenuStartsInItsFolderWithItsPathAloneAfterSdlIsDown)
+{
     EXPECT_EXIT(
         {
             InitSystem();
@@ -95,7 +97,8 @@ TEST_F(ConsoleHandOff, MenuStartsInItsFolderWithItsPathAloneAfterSdlIsDown) {
 }
 
 // The check above can fail: a menu started with SDL still up finds the audio device open.
-TEST_F(ConsoleHandOff, TheMenuWouldSeeAnAudioDeviceLeftOpen) {
+TEST_F(ConsoleHandOff, TheMenuWouldSeeAnAudioDeviceLeftOpen)
+{
     EXPECT_EXIT(
         {
             InitSystem();

@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(ConsoleNoMenu, ExitToMenuEndsTheGameWithSdlDown) {
+TEST(ConsoleNoMenu, ExitToMenuEndsTheGameWithSdlDown)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     InitSystem();
@@ -31,7 +32,8 @@ TEST(ConsoleNoMenu, ExitToMenuEndsTheGameWithSdlDown) {
 }
 
 // An audio failure hands over; with no menu to take over, start-up goes no further.
-TEST(ConsoleNoMenu, AnAudioFailureWithNoMenuEndsTheGame) {
+TEST(ConsoleNoMenu, AnAudioFailureWithNoMenuEndsTheGame)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/nonexistent/gallery-audio.raw", 1);

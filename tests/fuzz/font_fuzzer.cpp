@@ -14,19 +14,30 @@
 
 static SDL_Surface* Screen16 = nullptr;
 
-static SDL_Surface* MakeImage(int depth, bool reversed, int width, int height) {
+static SDL_Surface* MakeImage(int depth, bool reversed, int width, int height)
+{
     Uint32 red = 0, green = 0, blue = 0;
     switch (depth) {
-    case 16: red = 0xF800; green = 0x07E0; blue = 0x001F; break;
+    case 16:
+        red = 0xF800;
+        green = 0x07E0;
+        blue = 0x001F;
+        break;
     case 24:
-    case 32: red = 0xFF0000; green = 0x00FF00; blue = 0x0000FF; break;
-    default: break;
+    case 32:
+        red = 0xFF0000;
+        green = 0x00FF00;
+        blue = 0x0000FF;
+        break;
+    default:
+        break;
     }
     if (reversed) std::swap(red, blue);
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, depth, red, green, blue, 0);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size < 7) return 0;
     static const int depths[4] = {8, 16, 24, 32};
     int depth = depths[data[0] & 3];

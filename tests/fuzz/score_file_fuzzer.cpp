@@ -22,18 +22,21 @@
 #include "scores/score_file.h"
 #include "support/files.h"
 
-static void Fail(const char* what) {
+static void Fail(const char* what)
+{
     fprintf(stderr, "score file fuzzer: %s\n", what);
     abort();
 }
 
 // Blanks within a line.
-static bool IsBlank(char c) {
+static bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // The lines the reader gets to see, without their line feeds.
-static std::vector<std::string> Lines(const uint8_t* data, size_t size) {
+static std::vector<std::string> Lines(const uint8_t* data, size_t size)
+{
     bool cut = size >= 4096;
     std::string text((const char*)data, cut ? 4096 : size);
     std::vector<std::string> lines;
@@ -44,7 +47,8 @@ static std::vector<std::string> Lines(const uint8_t* data, size_t size) {
     return lines;
 }
 
-static bool IsScoreWord(const std::string& word, long long& value) {
+static bool IsScoreWord(const std::string& word, long long& value)
+{
     if (word.empty() || word.size() > 15) return false;
     size_t digits = word.find_first_not_of("+-") == 1 ? 1 : 0;
     if (word.size() == digits || word.find_first_not_of("0123456789", digits) != std::string::npos) return false;
@@ -52,32 +56,37 @@ static bool IsScoreWord(const std::string& word, long long& value) {
     return value >= -2147483648LL && value <= 2147483647LL;
 }
 
-static bool IsName(const std::string& name) {
+static bool IsName(const std::string& name)
+{
     if (name.size() > HIGH_SCORE_NAME_LENGTH) return false;
     for (char c : name)
         if (c < 32 || c > 126) return false;
     return true;
 }
 
-static void ResetTable(HighScoreTableRecord& table) {
+static void ResetTable(HighScoreTableRecord& table)
+{
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
         table.names[slot].clear();
         table.scores[slot] = 0;
     }
 }
 
-static void Compare(const HighScoreTableRecord& expected, const char* what) {
+static void Compare(const HighScoreTableRecord& expected, const char* what)
+{
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot)
         if (HighScoreTable.names[slot] != expected.names[slot] || HighScoreTable.scores[slot] != expected.scores[slot])
             Fail(what);
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     if (chdir(MakeTempDir("score-file-fuzz").c_str()) != 0) Fail("no working folder");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (!WriteWholeFile("scores.dat", std::string((const char*)data, size))) Fail("cannot write scores.dat");
 
     ResetTable(HighScoreTable);

@@ -28,14 +28,16 @@ const Table OldTable = {{"ABC", 123456}, {"DE", -5}, {"F", 0}};
 const Table NewTable = {{"XYZ", 7}, {"!!!", 2147483647}, {"Q.R", -2147483647 - 1}};
 
 // The bytes the game writes for a table.
-std::string FileBytes(const Table& table) {
+std::string FileBytes(const Table& table)
+{
     std::string bytes;
     for (const Entry& entry : table) bytes += entry.name + " " + std::to_string(entry.score) + "\n";
     return bytes;
 }
 
 // The child: new table, save, old table, save, ... until it is killed.
-[[noreturn]] void SaveForever(volatile long* saves) {
+[[noreturn]] void SaveForever(volatile long* saves)
+{
     for (long n = 0;; ++n) {
         SetTable(n % 2 == 0 ? NewTable : OldTable);
         SaveHighScores();
@@ -45,7 +47,8 @@ std::string FileBytes(const Table& table) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int kills = argc > 1 ? atoi(argv[1]) : 1000;
     unsigned seed = argc > 2 ? (unsigned)strtoul(argv[2], nullptr, 10) : 7919;
     std::mt19937 random(seed);
@@ -55,8 +58,8 @@ int main(int argc, char** argv) {
     SetTable(OldTable);
     SaveHighScores();
 
-    volatile long* saves = (volatile long*)mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE,
-                                                MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    volatile long* saves =
+        (volatile long*)mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (saves == MAP_FAILED) return 1;
 
     int failures = 0, readOld = 0, readNew = 0, beforeFirstSave = 0;

@@ -30,10 +30,10 @@
 namespace {
 
 // Every button but SELECT, which would end the run through the credits.
-const int AnyButtons[] = {BUTTON_UP,    BUTTON_UP_LEFT, BUTTON_LEFT, BUTTON_DOWN_LEFT, BUTTON_DOWN,
-                          BUTTON_DOWN_RIGHT, BUTTON_RIGHT, BUTTON_UP_RIGHT, BUTTON_START, BUTTON_L,
-                          BUTTON_R,     BUTTON_A,       BUTTON_B,    BUTTON_Y,         BUTTON_X,
-                          BUTTON_VOL_UP, BUTTON_VOL_DOWN, BUTTON_CLICK};
+const int AnyButtons[] = {BUTTON_UP,         BUTTON_UP_LEFT,  BUTTON_LEFT,     BUTTON_DOWN_LEFT, BUTTON_DOWN,
+                          BUTTON_DOWN_RIGHT, BUTTON_RIGHT,    BUTTON_UP_RIGHT, BUTTON_START,     BUTTON_L,
+                          BUTTON_R,          BUTTON_A,        BUTTON_B,        BUTTON_Y,         BUTTON_X,
+                          BUTTON_VOL_UP,     BUTTON_VOL_DOWN, BUTTON_CLICK};
 
 struct Bot {
     std::mt19937 random;
@@ -45,14 +45,16 @@ struct Bot {
     int AnyButton() { return AnyButtons[random() % (sizeof AnyButtons / sizeof AnyButtons[0])]; }
 
     // A press, and most of the time its release in the same pass.
-    void Press(int button) {
+    void Press(int button)
+    {
         PushButton(button, true);
         if (Chance() < 0.8) PushButton(button, false);
     }
 
     // Pushes this pass's presses for the screen showing. Returns true when it pressed START
     // on the title.
-    bool PlayPass() {
+    bool PlayPass()
+    {
         switch (GameState) {
         case STATE_TITLE:
             if (Chance() < 0.8) {
@@ -75,12 +77,18 @@ struct Bot {
             return false;
         case STATE_NAME_ENTRY: {
             double roll = Chance();
-            if (roll < 0.45) Press(BUTTON_X);
-            else if (roll < 0.65) Press(BUTTON_RIGHT);
-            else if (roll < 0.8) Press(BUTTON_LEFT);
-            else if (roll < 0.9) Press(BUTTON_B);
-            else if (roll < 0.92) Press(BUTTON_A);
-            else Press(AnyButton());
+            if (roll < 0.45)
+                Press(BUTTON_X);
+            else if (roll < 0.65)
+                Press(BUTTON_RIGHT);
+            else if (roll < 0.8)
+                Press(BUTTON_LEFT);
+            else if (roll < 0.9)
+                Press(BUTTON_B);
+            else if (roll < 0.92)
+                Press(BUTTON_A);
+            else
+                Press(AnyButton());
             return false;
         }
         default:
@@ -93,17 +101,20 @@ struct Bot {
 
 struct Tally {
     int games = 0;
-    int finished = 0;    // all 60 shots fired
-    int named = 0;       // a name entered and the table saved
-    int left = 0;        // A during play or the get-ready picture
+    int finished = 0;  // all 60 shots fired
+    int named = 0;     // a name entered and the table saved
+    int left = 0;      // A during play or the get-ready picture
     long passes = 0;
 };
 
 // A game goes from START on the title back to the title; the last pass of each is noted.
-void CountGameEnd(Tally& tally, bool sawShotsOut, bool sawHighScores) {
+void CountGameEnd(Tally& tally, bool sawShotsOut, bool sawHighScores)
+{
     ++tally.games;
-    if (sawShotsOut) ++tally.finished;
-    else ++tally.left;
+    if (sawShotsOut)
+        ++tally.finished;
+    else
+        ++tally.left;
     if (sawHighScores) ++tally.named;
 }
 
@@ -112,7 +123,8 @@ void CountGameEnd(Tally& tally, bool sawShotsOut, bool sawHighScores) {
 extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 // VmRSS of this process in kB, from /proc/self/status; -1 if it cannot be read.
-long ResidentKilobytes() {
+long ResidentKilobytes()
+{
     FILE* status = fopen("/proc/self/status", "r");
     if (!status) return -1;
     char line[256];
@@ -127,7 +139,8 @@ long ResidentKilobytes() {
     return kilobytes;
 }
 
-long GameResidentKilobytes() {
+long GameResidentKilobytes()
+{
     if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
     return ResidentKilobytes();
 }
@@ -135,7 +148,8 @@ long GameResidentKilobytes() {
 // Kept outside any frame of main, so that nothing but this pointer could have held it.
 void* volatile PlantedLeak = nullptr;
 
-__attribute__((noinline)) void PlantLeak() {
+__attribute__((noinline)) void PlantLeak()
+{
     PlantedLeak = malloc(4000);
     memset(PlantedLeak, 1, 4000);
     PlantedLeak = nullptr;
@@ -143,15 +157,19 @@ __attribute__((noinline)) void PlantLeak() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int games = 200;
     unsigned seed = 20240607;
     bool plantLeak = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--plant-leak") == 0) plantLeak = true;
-        else if (positional++ == 0) games = atoi(argv[i]);
-        else seed = (unsigned)strtoul(argv[i], nullptr, 10);
+        if (strcmp(argv[i], "--plant-leak") == 0)
+            plantLeak = true;
+        else if (positional++ == 0)
+            games = atoi(argv[i]);
+        else
+            seed = (unsigned)strtoul(argv[i], nullptr, 10);
     }
 
     UseDummyDrivers();
@@ -197,11 +215,11 @@ int main(int argc, char** argv) {
     if (chdir("/") != 0) perror("chdir /");
     RemoveFolder(folder);
 
-    printf("long play: seed %u, %d games (%d played out, %d left, %d with a name entered) in %ld passes\n",
-           seed, tally.games, tally.finished, tally.left, tally.named, tally.passes);
+    printf("long play: seed %u, %d games (%d played out, %d left, %d with a name entered) in %ld passes\n", seed,
+           tally.games, tally.finished, tally.left, tally.named, tally.passes);
     long growth = rssAtEnd - rssAtTen;
-    printf("resident memory: %ld kB after game 10, %ld kB after game %d: %+ld kB\n", rssAtTen, rssAtEnd,
-           tally.games, growth);
+    printf("resident memory: %ld kB after game 10, %ld kB after game %d: %+ld kB\n", rssAtTen, rssAtEnd, tally.games,
+           growth);
     bool ok = !stuck;
     if (rssAtTen < 0 || rssAtEnd < 0) {
         printf("FAIL: VmRSS could not be read\n");

@@ -37,20 +37,22 @@ enum { PASSED = 0, FAILED = 1, SKIPPED = 77 };
 
 const char OldFile[] = "OLD 30\nOLD 20\nOLD 10\n";
 
-bool Check(bool condition, const char* what) {
+bool Check(bool condition, const char* what)
+{
     if (!condition) fprintf(stderr, "FAIL: %s\n", what);
     return condition;
 }
 
-std::set<std::string> FolderEntries() {
+std::set<std::string> FolderEntries()
+{
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
     return names;
 }
 
 // Makes folder read-only in this process's own mount namespace; false when that cannot be.
-bool MountReadOnly(const std::string& folder) {
+bool MountReadOnly(const std::string& folder)
+{
     if (unshare(CLONE_NEWNS) != 0) return false;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
@@ -58,13 +60,15 @@ bool MountReadOnly(const std::string& folder) {
 }
 
 // One pass of the game with one button tapped first.
-void Tap(int button) {
+void Tap(int button)
+{
     TapButton(button);
     MainLoopPass();
 }
 
 // Pixels of the screen inside the rectangle that differ from the backdrop behind them.
-int PixelsDrawnOver(int left, int top, int width, int height) {
+int PixelsDrawnOver(int left, int top, int width, int height)
+{
     int drawn = 0;
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x) {
@@ -74,7 +78,8 @@ int PixelsDrawnOver(int left, int top, int width, int height) {
 }
 
 // Runs in the child: the whole game from start-up to the high-score screen.
-int PlayCase(const std::string& folder, bool withOldFile) {
+int PlayCase(const std::string& folder, bool withOldFile)
+{
     if (!MountReadOnly(folder)) {
         printf("skipped: no read-only mount can be made here (%s)\n", strerror(errno));
         return SKIPPED;
@@ -118,7 +123,8 @@ int PlayCase(const std::string& folder, bool withOldFile) {
     ok &= Check(GameState == STATE_HIGH_SCORES, "the third X opens the high scores");
     MainLoopPass();
 
-    ok &= Check(HighScoreTable.names[0] == "AB!" && HighScoreTable.scores[0] == 60, "the table's first entry is AB! 60");
+    ok &=
+        Check(HighScoreTable.names[0] == "AB!" && HighScoreTable.scores[0] == 60, "the table's first entry is AB! 60");
     if (withOldFile)
         ok &= Check(HighScoreTable.names[1] == "OLD" && HighScoreTable.scores[1] == 30 &&
                         HighScoreTable.names[2] == "OLD" && HighScoreTable.scores[2] == 20,
@@ -143,7 +149,8 @@ int PlayCase(const std::string& folder, bool withOldFile) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     int result = PASSED;
     for (bool withOldFile : {false, true}) {
         std::string folder = MakePlayFolder();

@@ -88,12 +88,11 @@ struct ReplayCase {
 };
 
 static const char* const ButtonNames[BUTTON_COUNT] = {
-    "UP", "UP_LEFT", "LEFT", "DOWN_LEFT", "DOWN", "DOWN_RIGHT", "RIGHT", "UP_RIGHT", "START", "SELECT",
-    "L", "R", "A", "B", "Y", "X", "VOL_UP", "VOL_DOWN", "CLICK"};
+    "UP", "UP_LEFT", "LEFT", "DOWN_LEFT", "DOWN", "DOWN_RIGHT", "RIGHT",  "UP_RIGHT", "START", "SELECT",
+    "L",  "R",       "A",    "B",         "Y",    "X",          "VOL_UP", "VOL_DOWN", "CLICK"};
 
-static const char* const StateNames[] = {
-    "NONE", "TITLE", "PLAYING", "INSTRUCTIONS", "GAME_START", "GAME_OVER",
-    "CREDITS", "HIGH_SCORES", "SCORE_RESULT", "NAME_ENTRY"};
+static const char* const StateNames[] = {"NONE",      "TITLE",   "PLAYING",     "INSTRUCTIONS", "GAME_START",
+                                         "GAME_OVER", "CREDITS", "HIGH_SCORES", "SCORE_RESULT", "NAME_ENTRY"};
 
 static std::string StateName(int state)
 {
@@ -128,17 +127,28 @@ static std::string Unquote(const std::string& text, const std::string& where)
         }
         if (++i + 1 >= text.size()) Fail(where + ": backslash at the end of the string");
         switch (text[i]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
         case 'x':
             if (i + 3 >= text.size()) Fail(where + ": short \\x escape");
             out += (char)strtol(text.substr(i + 1, 2).c_str(), NULL, 16);
             i += 2;
             break;
-        default: Fail(where + ": unknown escape");
+        default:
+            Fail(where + ": unknown escape");
         }
     }
     return out;
@@ -148,16 +158,22 @@ static std::string Quote(const std::string& bytes)
 {
     std::string out = "\"";
     for (unsigned char c : bytes) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\\') out += "\\\\";
-        else if (c == '"') out += "\\\"";
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '"')
+            out += "\\\"";
         else if (c < 32 || c > 126) {
             char hex[8];
             snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else out += (char)c;
+        } else
+            out += (char)c;
     }
     return out + "\"";
 }
@@ -387,8 +403,7 @@ static void CheckFrame(const PlayOptions& options, const std::string& name)
         verdict = "missing reference";
     } else {
         int differing = 0;
-        for (size_t i = 0; i < actual.size(); i += 3)
-            differing += memcmp(&actual[i], &expected[i], 3) != 0;
+        for (size_t i = 0; i < actual.size(); i += 3) differing += memcmp(&actual[i], &expected[i], 3) != 0;
         verdict = differing ? "differs in " + std::to_string(differing) + " pixels" : "same";
     }
     Log("frame " + name + " " + verdict);
@@ -442,17 +457,27 @@ static void Play(const PlayOptions& options)
         for (; next < replay.actions.size() && replay.actions[next].pass == pass; ++next) {
             const Action& action = replay.actions[next];
             switch (action.kind) {
-            case ACTION_PRESS: Push(action.button, true, pushed); break;
-            case ACTION_RELEASE: Push(action.button, false, pushed); break;
+            case ACTION_PRESS:
+                Push(action.button, true, pushed);
+                break;
+            case ACTION_RELEASE:
+                Push(action.button, false, pushed);
+                break;
             case ACTION_TAP:
                 Push(action.button, true, pushed);
                 Push(action.button, false, pushed);
                 break;
             // The raised slot cannot change between here and the game's handling of these
             // events: the gallery moves only after the events of the pass.
-            case ACTION_FIRE_AT: PushFire(RaisedSlot, pushed); break;
-            case ACTION_FIRE_BESIDE: PushFire(RaisedSlot % 9 + 1, pushed); break;
-            case ACTION_FRAME: frames.push_back(action.frame); break;
+            case ACTION_FIRE_AT:
+                PushFire(RaisedSlot, pushed);
+                break;
+            case ACTION_FIRE_BESIDE:
+                PushFire(RaisedSlot % 9 + 1, pushed);
+                break;
+            case ACTION_FRAME:
+                frames.push_back(action.frame);
+                break;
             }
         }
         if (!pushed.empty()) Log("in" + pushed);
@@ -503,15 +528,24 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--play") play = true;
-        else if (arg == "--write-trace") writeTrace = true;
-        else if (arg == "--write-golden") options.writeGolden = true;
-        else if (arg == "--media" && hasValue) mediaDir = argv[++i];
-        else if (arg == "--golden" && hasValue) options.goldenDir = argv[++i];
-        else if (arg == "--out" && hasValue) options.outDir = argv[++i];
-        else if (arg == "--trace" && hasValue) options.tracePath = argv[++i];
-        else if (arg[0] != '-' && options.casePath.empty()) options.casePath = arg;
-        else Usage();
+        if (arg == "--play")
+            play = true;
+        else if (arg == "--write-trace")
+            writeTrace = true;
+        else if (arg == "--write-golden")
+            options.writeGolden = true;
+        else if (arg == "--media" && hasValue)
+            mediaDir = argv[++i];
+        else if (arg == "--golden" && hasValue)
+            options.goldenDir = argv[++i];
+        else if (arg == "--out" && hasValue)
+            options.outDir = argv[++i];
+        else if (arg == "--trace" && hasValue)
+            options.tracePath = argv[++i];
+        else if (arg[0] != '-' && options.casePath.empty())
+            options.casePath = arg;
+        else
+            Usage();
     }
     if (options.casePath.empty() || options.goldenDir.empty() || options.outDir.empty()) Usage();
     std::string base = options.casePath.substr(options.casePath.find_last_of('/') + 1);
@@ -541,15 +575,14 @@ int main(int argc, char** argv)
     pid_t child = fork();
     if (child == 0) {
         if (chdir(gameDir.c_str()) != 0) _exit(3);
-        std::vector<std::string> args = {argv[0], options.casePath, "--play", "--golden", options.goldenDir,
-                                         "--out", options.outDir, "--trace", options.tracePath};
+        std::vector<std::string> args = {argv[0], options.casePath, "--play",  "--golden",       options.goldenDir,
+                                         "--out", options.outDir,   "--trace", options.tracePath};
         if (options.writeGolden) args.push_back("--write-golden");
         ExecProgram("/proc/self/exe", args, environ);
         _exit(3);
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     std::string actual = ReadWholeFile(options.tracePath);
     RemoveFolder(scratch);
 
@@ -569,8 +602,8 @@ int main(int argc, char** argv)
     }
     std::string actualPath = options.outDir + "/" + options.caseName + ".trace";
     WriteWholeFile(actualPath, actual);
-    fprintf(stderr, "replay_runner: %s: the trace differs from %s; the actual trace is %s\n",
-            options.caseName.c_str(), expectedPath.c_str(), actualPath.c_str());
+    fprintf(stderr, "replay_runner: %s: the trace differs from %s; the actual trace is %s\n", options.caseName.c_str(),
+            expectedPath.c_str(), actualPath.c_str());
     fflush(NULL);
     std::string diff = "diff -u '" + expectedPath + "' '" + actualPath + "' | head -n 200";
     if (system(diff.c_str()) < 0) fprintf(stderr, "replay_runner: cannot run diff\n");

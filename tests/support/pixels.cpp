@@ -14,12 +14,15 @@ static Uint32 ReadLocked(SDL_Surface* surface, int x, int y)
 {
     const Uint8* p = PixelAddress(surface, x, y);
     switch (surface->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *(const Uint16*)p;
+    case 1:
+        return *p;
+    case 2:
+        return *(const Uint16*)p;
     case 3:
         return SDL_BYTEORDER == SDL_BIG_ENDIAN ? (Uint32)(p[0] << 16 | p[1] << 8 | p[2])
                                                : (Uint32)(p[0] | p[1] << 8 | p[2] << 16);
-    default: return *(const Uint32*)p;
+    default:
+        return *(const Uint32*)p;
     }
 }
 
@@ -36,16 +39,26 @@ void PutPixel(SDL_Surface* surface, int x, int y, Uint32 value)
     SDL_LockSurface(surface);
     Uint8* p = PixelAddress(surface, x, y);
     switch (surface->format->BytesPerPixel) {
-    case 1: *p = (Uint8)value; break;
-    case 2: *(Uint16*)p = (Uint16)value; break;
+    case 1:
+        *p = (Uint8)value;
+        break;
+    case 2:
+        *(Uint16*)p = (Uint16)value;
+        break;
     case 3:
         if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
-            p[0] = (Uint8)(value >> 16); p[1] = (Uint8)(value >> 8); p[2] = (Uint8)value;
+            p[0] = (Uint8)(value >> 16);
+            p[1] = (Uint8)(value >> 8);
+            p[2] = (Uint8)value;
         } else {
-            p[0] = (Uint8)value; p[1] = (Uint8)(value >> 8); p[2] = (Uint8)(value >> 16);
+            p[0] = (Uint8)value;
+            p[1] = (Uint8)(value >> 8);
+            p[2] = (Uint8)(value >> 16);
         }
         break;
-    default: *(Uint32*)p = value; break;
+    default:
+        *(Uint32*)p = value;
+        break;
     }
     SDL_UnlockSurface(surface);
 }
@@ -57,13 +70,25 @@ SDL_Color SurfaceColour(SDL_Surface* surface, int x, int y)
     return colour;
 }
 
-SDL_Color ScreenColour(int x, int y) { return SurfaceColour(Screen, x, y); }
+SDL_Color ScreenColour(int x, int y)
+{
+    return SurfaceColour(Screen, x, y);
+}
 
-bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool SameColour(SDL_Color a, SDL_Color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
-Uint32 ScreenValue(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(Screen->format, r, g, b); }
+Uint32 ScreenValue(Uint8 r, Uint8 g, Uint8 b)
+{
+    return SDL_MapRGB(Screen->format, r, g, b);
+}
 
-Uint32 ScreenValue(SDL_Color colour) { return ScreenValue(colour.r, colour.g, colour.b); }
+Uint32 ScreenValue(SDL_Color colour)
+{
+    return ScreenValue(colour.r, colour.g, colour.b);
+}
 
 bool IsKeyedOut(SDL_Surface* surface, int x, int y)
 {
@@ -73,8 +98,8 @@ bool IsKeyedOut(SDL_Surface* surface, int x, int y)
 static SDL_Surface* NewLike(SDL_Surface* surface)
 {
     SDL_PixelFormat* f = surface->format;
-    SDL_Surface* made = SDL_CreateRGBSurface(SDL_SWSURFACE, surface->w, surface->h, f->BitsPerPixel, f->Rmask,
-                                             f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* made = SDL_CreateRGBSurface(SDL_SWSURFACE, surface->w, surface->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                             f->Bmask, f->Amask);
     if (f->palette) SDL_SetColors(made, f->palette->colors, 0, f->palette->ncolors);
     return made;
 }
@@ -90,7 +115,10 @@ SDL_Surface* CopySurface(SDL_Surface* surface)
     return copy;
 }
 
-SDL_Surface* CopyOfScreen() { return SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE); }
+SDL_Surface* CopyOfScreen()
+{
+    return SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+}
 
 SDL_Surface* BlankLikeScreen(Uint32 fill)
 {
@@ -132,9 +160,15 @@ static int CompareArea(SDL_Surface* a, SDL_Surface* b, SDL_Rect area, bool leftm
     return leftmost ? left : count;
 }
 
-int CountDifferences(SDL_Surface* a, SDL_Surface* b, SDL_Rect area) { return CompareArea(a, b, area, false); }
+int CountDifferences(SDL_Surface* a, SDL_Surface* b, SDL_Rect area)
+{
+    return CompareArea(a, b, area, false);
+}
 
-int LeftmostDifference(SDL_Surface* a, SDL_Surface* b, SDL_Rect area) { return CompareArea(a, b, area, true); }
+int LeftmostDifference(SDL_Surface* a, SDL_Surface* b, SDL_Rect area)
+{
+    return CompareArea(a, b, area, true);
+}
 
 std::vector<Uint8> RgbRows(SDL_Surface* surface)
 {
@@ -151,4 +185,7 @@ std::vector<Uint8> RgbRows(SDL_Surface* surface)
     return rgb;
 }
 
-void SaveScreen(const std::string& path) { SDL_SaveBMP(Screen, path.c_str()); }
+void SaveScreen(const std::string& path)
+{
+    SDL_SaveBMP(Screen, path.c_str());
+}

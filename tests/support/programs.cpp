@@ -3,7 +3,8 @@
 #include <limits.h>
 #include <unistd.h>
 
-void ExecProgram(std::string program, const std::vector<std::string>& arguments, char** environment) {
+void ExecProgram(std::string program, const std::vector<std::string>& arguments, char** environment)
+{
     std::vector<std::string> command;
 #ifdef GALLERY_EMULATOR
     // The emulator answers /proc/self/exe with the emulated program, which the host kernel

@@ -16,7 +16,8 @@ std::function<void()> FlipObserver;
 static pthread_t MainThread = pthread_self();
 static std::deque<int> ScriptedRand;
 
-extern "C" void SDL_Delay(Uint32 ms) {
+extern "C" void SDL_Delay(Uint32 ms)
+{
     // SDL's own threads (the audio thread paces itself with it) get the real wait.
     bool onMain = pthread_equal(pthread_self(), MainThread);
     if (onMain) {
@@ -30,7 +31,8 @@ extern "C" void SDL_Delay(Uint32 ms) {
 }
 
 // The C library's rand is random() over the state that srand seeds.
-extern "C" int rand(void) noexcept {
+extern "C" int rand(void) noexcept
+{
     ++RandCalls;
     if (!ScriptedRand.empty()) {
         int value = ScriptedRand.front();
@@ -40,15 +42,18 @@ extern "C" int rand(void) noexcept {
     return (int)random();
 }
 
-void ScriptRand(std::initializer_list<int> values) {
+void ScriptRand(std::initializer_list<int> values)
+{
     ScriptedRand.insert(ScriptedRand.end(), values.begin(), values.end());
 }
 
-void ScriptRandRepeat(int value, int times) {
+void ScriptRandRepeat(int value, int times)
+{
     for (int i = 0; i < times; ++i) ScriptedRand.push_back(value);
 }
 
-extern "C" int SDL_Flip(SDL_Surface* screen) {
+extern "C" int SDL_Flip(SDL_Surface* screen)
+{
     ++FlipCount;
     if (FlipObserver) FlipObserver();
     typedef int (*FlipFunction)(SDL_Surface*);
@@ -63,7 +68,8 @@ static bool InsideSdlStart = false;
 
 typedef int (*StartFunction)(Uint32);
 
-static int ScriptedStart(StartFunction realStart, Uint32 flags) {
+static int ScriptedStart(StartFunction realStart, Uint32 flags)
+{
     if (!InsideSdlStart && !SdlStarts.empty()) {
         std::string reason = SdlStarts.front();
         SdlStarts.pop_front();
@@ -78,12 +84,14 @@ static int ScriptedStart(StartFunction realStart, Uint32 flags) {
     return result;
 }
 
-extern "C" int SDL_Init(Uint32 flags) {
+extern "C" int SDL_Init(Uint32 flags)
+{
     static StartFunction realInit = (StartFunction)dlsym(RTLD_NEXT, "SDL_Init");
     return ScriptedStart(realInit, flags);
 }
 
-extern "C" int SDL_InitSubSystem(Uint32 flags) {
+extern "C" int SDL_InitSubSystem(Uint32 flags)
+{
     static StartFunction realInitSubSystem = (StartFunction)dlsym(RTLD_NEXT, "SDL_InitSubSystem");
     return ScriptedStart(realInitSubSystem, flags);
 }

@@ -10,12 +10,14 @@
 #include "shell/startup.h"
 #include "system/platform.h"
 
-void UseDummyDrivers() {
+void UseDummyDrivers()
+{
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-void OpenTestScreen() {
+void OpenTestScreen()
+{
     UseDummyDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -28,7 +30,8 @@ void OpenTestScreen() {
     }
 }
 
-void LoadTestFonts() {
+void LoadTestFonts()
+{
     TextFont = LoadFont(IMG_Load("media/Ftext.png"));
     ScoreFont = LoadFont(IMG_Load("media/Fscore.png"));
     if (!TextFont || !ScoreFont) {
@@ -37,14 +40,16 @@ void LoadTestFonts() {
     }
 }
 
-void OpenTestGame() {
+void OpenTestGame()
+{
     OpenTestScreen();
     LoadTestFonts();
     LoadStaticAnimation();
     TitleReached = 1;
 }
 
-void PushButton(int button, bool down) {
+void PushButton(int button, bool down)
+{
     SDL_Event event;
     event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     event.jbutton.type = event.type;
@@ -54,7 +59,8 @@ void PushButton(int button, bool down) {
     SDL_PushEvent(&event);
 }
 
-void TapButton(int button) {
+void TapButton(int button)
+{
     PushButton(button, true);
     PushButton(button, false);
 }

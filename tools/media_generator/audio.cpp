@@ -20,11 +20,15 @@ struct Sample {
     int loopStart = 0, loopLength = 0;  // in bytes; 0 length means one-shot
 };
 
-int8_t Clip8(double v) { return (int8_t)std::clamp((int)std::lround(v), -127, 127); }
+int8_t Clip8(double v)
+{
+    return (int8_t)std::clamp((int)std::lround(v), -127, 127);
+}
 
 // Calliope whistle: a few soft harmonics, a breathy attack, then a looped steady tone.
 // One cycle is 16 bytes, so note C-2 sounds about C5.
-Sample Calliope() {
+Sample Calliope()
+{
     Sample s{"calliope", {}, 46};
     const int cycle = 16, attack = cycle * 12, loop = cycle * 16;
     Prng rng(3);
@@ -42,7 +46,8 @@ Sample Calliope() {
 
 // Oompah tuba: brassy harmonics with a quick swell and a slow fade. One cycle is 64
 // bytes, so C-1 sounds C2.
-Sample Tuba() {
+Sample Tuba()
+{
     Sample s{"tuba", {}, 60};
     const int cycle = 64, n = 3200;
     for (int i = 0; i < n; ++i) {
@@ -56,7 +61,8 @@ Sample Tuba() {
 }
 
 // A short organ stab of a whole triad (third up `third` semitones), root C3 at note C-2.
-Sample Chord(const char* name, int third) {
+Sample Chord(const char* name, int third)
+{
     Sample s{name, {}, 30};
     const int cycle = 64, n = 1900;
     double ratios[] = {1.0, std::pow(2.0, third / 12.0), 1.5};
@@ -73,7 +79,8 @@ Sample Chord(const char* name, int third) {
 }
 
 // Played at C-2 (8287 Hz): a falling sine thump.
-Sample Kick() {
+Sample Kick()
+{
     Sample s{"kick", {}, 62};
     double ph = 0;
     for (int i = 0; i < 1700; ++i) {
@@ -86,7 +93,8 @@ Sample Kick() {
 }
 
 // Played at C-3 (16574 Hz): noise over a short tone.
-Sample Snare() {
+Sample Snare()
+{
     Sample s{"snare", {}, 30};
     Prng rng(5);
     for (int i = 0; i < 2600; ++i) {
@@ -98,7 +106,8 @@ Sample Snare() {
     return s;
 }
 
-Sample Hat() {
+Sample Hat()
+{
     Sample s{"hat", {}, 20};
     Prng rng(9);
     double last = 0;
@@ -116,12 +125,12 @@ Sample Hat() {
 
 enum SampleId { SCalliope = 1, STuba, SMajor, SMinor, SKick, SSnare, SHat };
 
-const int Periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-                         428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-                         214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
+const int Periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320,
+                         302, 285, 269, 254, 240, 226, 214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 
 // "C5", "A#4" -> MIDI-style semitone number (C4 = 48 here; only differences matter).
-int Pitch(const std::string& n) {
+int Pitch(const std::string& n)
+{
     static const std::map<char, int> base = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     int p = base.at(n[0]);
     size_t i = 1;
@@ -136,7 +145,8 @@ using Pattern = std::vector<std::vector<Cell>>;  // [row][channel]
 
 enum Channel { Lead = 0, Bass = 1, Drums = 2, Pah = 3 };
 
-void Note(Pattern& p, int row, int ch, int sample, int trackerNote, int vol = -1) {
+void Note(Pattern& p, int row, int ch, int sample, int trackerNote, int vol = -1)
+{
     Cell& c = p[row][ch];
     c.sample = sample;
     c.period = Periods[std::clamp(trackerNote, 0, 35)];
@@ -149,12 +159,14 @@ struct Bar {
 };
 
 // Chord root in semitones above C and whether it is minor.
-void ChordRoot(const std::string& chord, int& root, bool& minor) {
+void ChordRoot(const std::string& chord, int& root, bool& minor)
+{
     root = Pitch(chord.substr(0, chord.size() > 1 && chord[1] == '#' ? 2 : 1) + "0");
     minor = chord.find('m') != std::string::npos;
 }
 
-Pattern Compose(const std::vector<Bar>& bars, bool fill) {
+Pattern Compose(const std::vector<Bar>& bars, bool fill)
+{
     Pattern p(64, std::vector<Cell>(4));
     for (size_t b = 0; b < bars.size(); ++b) {
         int r0 = (int)b * 8;
@@ -178,11 +190,11 @@ Pattern Compose(const std::vector<Bar>& bars, bool fill) {
         int root;
         bool minor;
         ChordRoot(bars[b].chord, root, minor);
-        int bassRoot = root < 5 ? root + 12 : root;      // F2..E3 -> tracker C-1 is C2
+        int bassRoot = root < 5 ? root + 12 : root;  // F2..E3 -> tracker C-1 is C2
         int fifth = bassRoot + 7 > 19 ? bassRoot - 5 : bassRoot + 7;
         Note(p, r0, Bass, STuba, bassRoot);
         Note(p, r0 + 4, Bass, STuba, fifth);
-        int chordNote = root < 7 ? root + 12 : root;      // chord sample C-2 is C3; keep stabs G3..F#4
+        int chordNote = root < 7 ? root + 12 : root;  // chord sample C-2 is C3; keep stabs G3..F#4
         Note(p, r0 + 2, Pah, minor ? SMinor : SMajor, chordNote + 12);
         Note(p, r0 + 6, Pah, minor ? SMinor : SMajor, chordNote + 12);
         // Boom-chick, with a snare run into the next phrase on the last bar.
@@ -202,38 +214,32 @@ Pattern Compose(const std::vector<Bar>& bars, bool fill) {
     return p;
 }
 
-std::vector<Pattern> Tune() {
-    const std::vector<Bar> a1 = {
-        {"C", "C5:2 E5:2 G5:2 E5:2"}, {"C", "C6:4 G5:4"},
-        {"G", "B4:2 D5:2 G5:2 F5:2"}, {"G", "D5:4 B4:4"},
-        {"G", "D5:2 F5:2 B5:2 A5:2"}, {"G", "G5:2 F5:2 E5:2 D5:2"},
-        {"C", "E5:2 G5:2 C5:2 E5:2"}, {"C", "C5:4 -:2 G4:2"}};
-    const std::vector<Bar> a2 = {
-        {"C", "C5:2 E5:2 G5:2 E5:2"}, {"C", "C6:4 G5:4"},
-        {"F", "A5:2 C6:2 A5:2 F5:2"}, {"F", "C5:4 F5:4"},
-        {"G", "G5:2 A5:1 G5:1 F5:2 D5:2"}, {"G", "B4:2 D5:2 F5:2 B5:2"},
-        {"C", "C6:2 G5:2 E5:2 G5:2"}, {"C", "C6:4 -:4"}};
-    const std::vector<Bar> b1 = {
-        {"F", "A5:1 -:1 A5:1 -:1 A5:2 G5:2"}, {"F", "F5:2 A5:2 C6:4"},
-        {"C", "G5:1 -:1 G5:1 -:1 G5:2 F5:2"}, {"C", "E5:2 G5:2 C6:4"},
-        {"Dm", "F5:2 E5:2 D5:2 F5:2"}, {"G", "A5:2 G5:2 F5:2 D5:2"},
-        {"C", "E5:2 D5:2 C5:2 E5:2"}, {"G", "G5:4 G4:4"}};
-    const std::vector<Bar> b2 = {
-        {"F", "A5:1 -:1 A5:1 -:1 A5:2 G5:2"}, {"F", "F5:2 A5:2 C6:4"},
-        {"C", "G5:1 -:1 G5:1 -:1 G5:2 F5:2"}, {"C", "E5:2 G5:2 C6:4"},
-        {"Dm", "F5:2 A5:2 D6:2 C6:2"}, {"G", "B5:2 A5:2 G5:2 F5:2"},
-        {"C", "E5:2 G5:2 C6:2 G5:2"}, {"C", "C6:2 G5:2 C5:4"}};
-    const std::vector<Bar> trio = {
-        {"F", "F5:6 A5:2"}, {"F", "C6:6 A5:2"},
-        {"C", "G5:4 A#5:4"}, {"C", "A5:2 G5:2 E5:4"},
-        {"C", "E5:2 G5:2 A#5:4"}, {"C", "C6:2 A#5:2 G5:4"},
-        {"F", "A5:2 F5:2 C5:2 F5:2"}, {"G", "G5:2 F5:2 E5:2 D5:2"}};
-    const std::vector<Bar> a3 = {
-        {"C", "C5:2 E5:2 G5:2 E5:2"}, {"C", "C6:4 G5:4"},
-        {"G", "B4:2 D5:2 G5:2 F5:2"}, {"G", "D5:4 B4:4"},
-        {"G", "D5:2 F5:2 B5:2 A5:2"}, {"G", "G5:2 F5:2 E5:2 D5:2"},
-        {"C", "E5:2 G5:2 C6:2 G5:2"}, {"G", "F5:2 D5:2 B4:2 G4:2"}};
-    std::vector<Pattern> out = {Compose(a1, true), Compose(a2, true), Compose(b1, true),
+std::vector<Pattern> Tune()
+{
+    const std::vector<Bar> a1 = {{"C", "C5:2 E5:2 G5:2 E5:2"}, {"C", "C6:4 G5:4"},
+                                 {"G", "B4:2 D5:2 G5:2 F5:2"}, {"G", "D5:4 B4:4"},
+                                 {"G", "D5:2 F5:2 B5:2 A5:2"}, {"G", "G5:2 F5:2 E5:2 D5:2"},
+                                 {"C", "E5:2 G5:2 C5:2 E5:2"}, {"C", "C5:4 -:2 G4:2"}};
+    const std::vector<Bar> a2 = {{"C", "C5:2 E5:2 G5:2 E5:2"},      {"C", "C6:4 G5:4"},
+                                 {"F", "A5:2 C6:2 A5:2 F5:2"},      {"F", "C5:4 F5:4"},
+                                 {"G", "G5:2 A5:1 G5:1 F5:2 D5:2"}, {"G", "B4:2 D5:2 F5:2 B5:2"},
+                                 {"C", "C6:2 G5:2 E5:2 G5:2"},      {"C", "C6:4 -:4"}};
+    const std::vector<Bar> b1 = {{"F", "A5:1 -:1 A5:1 -:1 A5:2 G5:2"}, {"F", "F5:2 A5:2 C6:4"},
+                                 {"C", "G5:1 -:1 G5:1 -:1 G5:2 F5:2"}, {"C", "E5:2 G5:2 C6:4"},
+                                 {"Dm", "F5:2 E5:2 D5:2 F5:2"},        {"G", "A5:2 G5:2 F5:2 D5:2"},
+                                 {"C", "E5:2 D5:2 C5:2 E5:2"},         {"G", "G5:4 G4:4"}};
+    const std::vector<Bar> b2 = {{"F", "A5:1 -:1 A5:1 -:1 A5:2 G5:2"}, {"F", "F5:2 A5:2 C6:4"},
+                                 {"C", "G5:1 -:1 G5:1 -:1 G5:2 F5:2"}, {"C", "E5:2 G5:2 C6:4"},
+                                 {"Dm", "F5:2 A5:2 D6:2 C6:2"},        {"G", "B5:2 A5:2 G5:2 F5:2"},
+                                 {"C", "E5:2 G5:2 C6:2 G5:2"},         {"C", "C6:2 G5:2 C5:4"}};
+    const std::vector<Bar> trio = {{"F", "F5:6 A5:2"},           {"F", "C6:6 A5:2"},          {"C", "G5:4 A#5:4"},
+                                   {"C", "A5:2 G5:2 E5:4"},      {"C", "E5:2 G5:2 A#5:4"},    {"C", "C6:2 A#5:2 G5:4"},
+                                   {"F", "A5:2 F5:2 C5:2 F5:2"}, {"G", "G5:2 F5:2 E5:2 D5:2"}};
+    const std::vector<Bar> a3 = {{"C", "C5:2 E5:2 G5:2 E5:2"}, {"C", "C6:4 G5:4"},
+                                 {"G", "B4:2 D5:2 G5:2 F5:2"}, {"G", "D5:4 B4:4"},
+                                 {"G", "D5:2 F5:2 B5:2 A5:2"}, {"G", "G5:2 F5:2 E5:2 D5:2"},
+                                 {"C", "E5:2 G5:2 C6:2 G5:2"}, {"G", "F5:2 D5:2 B4:2 G4:2"}};
+    std::vector<Pattern> out = {Compose(a1, true), Compose(a2, true),   Compose(b1, true),
                                 Compose(b2, true), Compose(trio, true), Compose(a3, true)};
     // Speed 6 at 125 BPM: a row is 0.12 s, a 2/4 bar 0.96 s.
     out[0][1][Pah].effect = 0xF, out[0][1][Pah].param = 6;
@@ -243,12 +249,14 @@ std::vector<Pattern> Tune() {
     return out;
 }
 
-void PutBe16(std::vector<uint8_t>& v, int x) {
+void PutBe16(std::vector<uint8_t>& v, int x)
+{
     v.push_back((uint8_t)(x >> 8));
     v.push_back((uint8_t)x);
 }
 
-std::vector<uint8_t> Module() {
+std::vector<uint8_t> Module()
+{
     std::vector<Sample> samples = {Calliope(), Tuba(), Chord("major", 4), Chord("minor", 3), Kick(), Snare(), Hat()};
     for (auto& s : samples) {
         // Every sample peaks near full scale; the instrument volumes set the balance.
@@ -304,7 +312,8 @@ std::vector<uint8_t> Module() {
 
 constexpr int Rate = 22050;
 
-std::vector<uint8_t> Wave(const std::vector<double>& samples) {
+std::vector<uint8_t> Wave(const std::vector<double>& samples)
+{
     std::vector<uint8_t> w;
     auto put32 = [&](uint32_t x) {
         for (int i = 0; i < 4; ++i) w.push_back((uint8_t)(x >> (8 * i)));
@@ -331,7 +340,8 @@ std::vector<uint8_t> Wave(const std::vector<double>& samples) {
 }
 
 // A hit: a bright falling chirp on a crack of noise.
-std::vector<double> Pop() {
+std::vector<double> Pop()
+{
     std::vector<double> out;
     Prng rng(21);
     double ph = 0;
@@ -349,7 +359,8 @@ std::vector<double> Pop() {
 }
 
 // A miss: a dull low buzz with a soft thump.
-std::vector<double> Miss() {
+std::vector<double> Miss()
+{
     std::vector<double> out;
     Prng rng(33);
     double ph = 0, lp = 0, dull = 0;
@@ -359,7 +370,7 @@ std::vector<double> Miss() {
         double f = 115 - 45 * t / 0.3;
         ph += f / Rate;
         double saw = 2 * (ph - std::floor(ph)) - 1;
-        dull += 0.2 * (saw - dull);  // take the edge off the buzz
+        dull += 0.2 * (saw - dull);                // take the edge off the buzz
         lp += 0.08 * ((rng.Unit() * 2 - 1) - lp);  // rumble: low-passed noise
         double env = std::min(1.0, t * 400) * std::exp(-t * 11);
         out.push_back(env * (0.7 * dull + 1.6 * lp * std::exp(-t * 20)));
@@ -371,7 +382,8 @@ std::vector<double> Miss() {
 
 }  // namespace
 
-bool MakeAudio(const std::string& dir) {
+bool MakeAudio(const std::string& dir)
+{
     bool ok = WriteFile(dir + "/audio/pik.mod", Module());
     ok = WriteFile(dir + "/audio/pop.wav", Wave(Pop())) && ok;
     ok = WriteFile(dir + "/audio/miss.wav", Wave(Miss())) && ok;

@@ -16,7 +16,8 @@ struct FontLook {
 // Glyph pixels are never magenta (the key), and row 0 between the markers is this filler.
 constexpr Rgb MarkerFiller{0, 0, 0};
 
-Canvas BuildFont(const FontLook& look) {
+Canvas BuildFont(const FontLook& look)
+{
     const TextStyle& s = look.style;
     const int o = s.outlineWidth;
     const int textH = GlyphRows * s.scale + 2 * o;
@@ -55,7 +56,8 @@ Canvas BuildFont(const FontLook& look) {
 
 }  // namespace
 
-bool MakeFonts(const std::string& dir) {
+bool MakeFonts(const std::string& dir)
+{
     TextStyle text;
     text.scale = 1;
     text.top = {255, 255, 255};

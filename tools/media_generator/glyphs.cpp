@@ -111,7 +111,8 @@ const GlyphSource Sources[] = {
     {' ', {"..."}},
 };
 
-std::map<char, Glyph> BuildGlyphs() {
+std::map<char, Glyph> BuildGlyphs()
+{
     std::map<char, Glyph> out;
     for (const auto& s : Sources) {
         Glyph g;
@@ -126,7 +127,8 @@ std::map<char, Glyph> BuildGlyphs() {
 using Mask = std::vector<std::vector<bool>>;
 
 // Doubles a bitmap, rounding off diagonal steps (the EPX/Scale2x rule).
-Mask Scale2x(const Mask& m) {
+Mask Scale2x(const Mask& m)
+{
     int h = (int)m.size(), w = h ? (int)m[0].size() : 0;
     Mask out(h * 2, std::vector<bool>(w * 2));
     auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && m[y][x]; };
@@ -141,7 +143,8 @@ Mask Scale2x(const Mask& m) {
     return out;
 }
 
-Mask ScaleNearest(const Mask& m, int k) {
+Mask ScaleNearest(const Mask& m, int k)
+{
     int h = (int)m.size(), w = h ? (int)m[0].size() : 0;
     Mask out(h * k, std::vector<bool>(w * k));
     for (int y = 0; y < h * k; ++y)
@@ -149,7 +152,8 @@ Mask ScaleNearest(const Mask& m, int k) {
     return out;
 }
 
-Mask GlyphMask(char ch, int scale) {
+Mask GlyphMask(char ch, int scale)
+{
     const Glyph& g = GlyphFor(ch);
     Mask m(GlyphRows, std::vector<bool>(g.width));
     for (int y = 0; y < GlyphRows; ++y)
@@ -164,13 +168,15 @@ Mask GlyphMask(char ch, int scale) {
 
 }  // namespace
 
-const Glyph& GlyphFor(char ch) {
+const Glyph& GlyphFor(char ch)
+{
     static const std::map<char, Glyph> glyphs = BuildGlyphs();
     auto it = glyphs.find(ch);
     return it != glyphs.end() ? it->second : glyphs.at('?');
 }
 
-Mask TextMask(const std::string& text, const TextStyle& s) {
+Mask TextMask(const std::string& text, const TextStyle& s)
+{
     Mask out(GlyphRows * s.scale);
     for (size_t i = 0; i < text.size(); ++i) {
         Mask g = GlyphMask(text[i], s.scale);
@@ -183,12 +189,14 @@ Mask TextMask(const std::string& text, const TextStyle& s) {
     return out;
 }
 
-int TextWidth(const std::string& text, const TextStyle& s) {
+int TextWidth(const std::string& text, const TextStyle& s)
+{
     Mask m = TextMask(text, s);
     return (int)m[0].size() + 2 * s.outlineWidth + s.shadow;
 }
 
-void DrawText(Canvas& c, const std::string& text, int x, int y, const TextStyle& s) {
+void DrawText(Canvas& c, const std::string& text, int x, int y, const TextStyle& s)
+{
     Mask m = TextMask(text, s);
     int h = (int)m.size(), w = (int)m[0].size(), o = s.outlineWidth;
     auto inkNear = [&](int px, int py, int r) {
@@ -212,9 +220,11 @@ void DrawText(Canvas& c, const std::string& text, int x, int y, const TextStyle&
     int capH = GlyphBaseline * s.scale;
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px)
-            if (m[py][px]) c.Set(ox + px, oy + py, Mix(s.top, s.bottom, std::min(1.0, (double)py / std::max(1, capH - 1))));
+            if (m[py][px])
+                c.Set(ox + px, oy + py, Mix(s.top, s.bottom, std::min(1.0, (double)py / std::max(1, capH - 1))));
 }
 
-void DrawTextCentred(Canvas& c, const std::string& text, int cx, int y, const TextStyle& s) {
+void DrawTextCentred(Canvas& c, const std::string& text, int cx, int y, const TextStyle& s)
+{
     DrawText(c, text, cx - TextWidth(text, s) / 2, y, s);
 }

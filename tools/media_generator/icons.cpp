@@ -14,7 +14,8 @@ namespace {
 
 constexpr int BoardSize = 64;
 
-Canvas Board() {
+Canvas Board()
+{
     Canvas c(BoardSize, BoardSize, Key);
     RoundRect(c, 1, 1, 62, 62, 10, Ink);
     RoundRect(c, 2, 2, 60, 60, 9, Gold);
@@ -60,7 +61,8 @@ Canvas Board() {
 
 // For the small sizes a closer view: no valance, the figure filling the board, so that its
 // shape and the bullseye on its belly still read at 16 pixels.
-Canvas CloseBoard() {
+Canvas CloseBoard()
+{
     constexpr int size = 48;
     Canvas c(size, size, Key);
     RoundRect(c, 0, 0, size, size, 8, Ink);
@@ -88,7 +90,8 @@ Canvas CloseBoard() {
 
 // The board at `size` pixels: each pixel the area-weighted mean of the board's pixels it
 // covers, colours weighted by their opacity so the see-through key does not bleed in.
-AlphaImage Scaled(const Canvas& board, int size) {
+AlphaImage Scaled(const Canvas& board, int size)
+{
     AlphaImage out{size, size, std::vector<uint8_t>((size_t)size * size * 4)};
     const double step = (double)board.W() / size;
     for (int y = 0; y < size; ++y)
@@ -116,7 +119,8 @@ AlphaImage Scaled(const Canvas& board, int size) {
     return out;
 }
 
-bool MakeFolder(const std::string& path) {
+bool MakeFolder(const std::string& path)
+{
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
     std::perror(path.c_str());
     return false;
@@ -124,7 +128,8 @@ bool MakeFolder(const std::string& path) {
 
 }  // namespace
 
-bool MakeIcons(const std::string& dir) {
+bool MakeIcons(const std::string& dir)
+{
     const Canvas board = Board(), close = CloseBoard();
     bool ok = MakeFolder(dir) && MakeFolder(dir + "/hicolor");
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {

@@ -35,7 +35,8 @@ Rgb Shade(Rgb c, double f);       // multiplies each channel, clamped
 class Prng {
 public:
     explicit Prng(uint32_t seed) : state_(seed ? seed : 1u) {}
-    uint32_t Next() {
+    uint32_t Next()
+    {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
@@ -55,10 +56,12 @@ public:
     int H() const { return h_; }
     bool In(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
     Rgb Get(int x, int y) const { return px_[(size_t)y * w_ + x]; }
-    void Set(int x, int y, Rgb c) {
+    void Set(int x, int y, Rgb c)
+    {
         if (In(x, y)) px_[(size_t)y * w_ + x] = c;
     }
-    void Blend(int x, int y, Rgb c, double a) {
+    void Blend(int x, int y, Rgb c, double a)
+    {
         if (In(x, y)) Set(x, y, Mix(Get(x, y), c, a));
     }
     void FillRect(int x, int y, int w, int h, Rgb c);

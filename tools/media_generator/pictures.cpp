@@ -11,7 +11,8 @@ constexpr double Pi = 3.14159265358979323846;
 
 }  // namespace
 
-void RoundRect(Canvas& c, int x, int y, int w, int h, int r, Rgb col) {
+void RoundRect(Canvas& c, int x, int y, int w, int h, int r, Rgb col)
+{
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             int dx = i < r ? r - i : (i >= w - r ? i - (w - r - 1) : 0);
@@ -23,7 +24,8 @@ void RoundRect(Canvas& c, int x, int y, int w, int h, int r, Rgb col) {
 namespace {
 
 // Gold-framed board; the inside is a calm vertical gradient for lettering.
-void Panel(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom) {
+void Panel(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom)
+{
     RoundRect(c, x - 1, y - 1, w + 2, h + 2, 7, Ink);
     RoundRect(c, x, y, w, h, 6, Gold);
     RoundRect(c, x + 1, y + 1, w - 2, h - 2, 5, Shade(Gold, 1.15));
@@ -36,7 +38,8 @@ void Panel(Canvas& c, int x, int y, int w, int h, Rgb top, Rgb bottom) {
 }
 
 // Tent canvas: red and cream stripes with soft fold shading.
-void Stripes(Canvas& c, int x0, int y0, int w, int h, double mute) {
+void Stripes(Canvas& c, int x0, int y0, int w, int h, double mute)
+{
     for (int x = x0; x < x0 + w; ++x) {
         int band = ((x + 400) / 20) % 2;
         double fold = 0.86 + 0.14 * std::sin(((x + 400) % 20) / 20.0 * Pi);
@@ -49,7 +52,8 @@ void Stripes(Canvas& c, int x0, int y0, int w, int h, double mute) {
     }
 }
 
-void Bulb(Canvas& c, int x, int y, Rgb col) {
+void Bulb(Canvas& c, int x, int y, Rgb col)
+{
     c.FillCircle(x + 0.5, y + 0.5, 3.2, Shade(col, 0.55));
     c.FillCircle(x + 0.5, y + 0.5, 2.4, col);
     c.Set(x - 1, y - 1, White);
@@ -57,7 +61,8 @@ void Bulb(Canvas& c, int x, int y, Rgb col) {
 }
 
 // Scalloped valance along the top with a row of lights.
-void Valance(Canvas& c, int y, int w) {
+void Valance(Canvas& c, int y, int w)
+{
     c.FillRect(0, y, w, 9, DarkGold);
     c.VGradient(0, y, w, 8, Shade(Gold, 1.1), Gold);
     for (int i = 0; i * 20 < w + 20; ++i) {
@@ -73,7 +78,8 @@ void Valance(Canvas& c, int y, int w) {
 }
 
 // A sagging string of pennants between x0 and x1.
-void Bunting(Canvas& c, int x0, int x1, int y, int sag) {
+void Bunting(Canvas& c, int x0, int x1, int y, int sag)
+{
     const Rgb flags[] = {{40, 120, 220}, {255, 210, 40}, {40, 170, 80}, {230, 60, 150}, {255, 130, 30}};
     auto yAt = [&](double x) {
         double t = (x - x0) / (x1 - x0);
@@ -90,7 +96,8 @@ void Bunting(Canvas& c, int x0, int x1, int y, int sag) {
 }
 
 // Candy-striped tent pole.
-void Pole(Canvas& c, int x, int y, int w, int h) {
+void Pole(Canvas& c, int x, int y, int w, int h)
+{
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             bool red = ((i + j) / 4) % 2;
@@ -103,7 +110,8 @@ void Pole(Canvas& c, int x, int y, int w, int h) {
 
 // The 50x50 penguin cut-out on its stick; head and chest fill the top 29 rows, which is all
 // that shows over the waves at the top of a rise.
-Canvas Penguin() {
+Canvas Penguin()
+{
     Canvas p(50, 50, Key);
     const Rgb body{28, 32, 58}, belly{250, 250, 244}, beak{255, 150, 20};
     // Stick first, the figure overlaps its top.
@@ -147,7 +155,8 @@ Canvas Penguin() {
 
 namespace {
 
-Canvas Room() {
+Canvas Room()
+{
     Canvas c(320, 140, Navy);
     Stripes(c, 0, 0, 320, 88, 0.0);
     // Dark velvet behind the pop-up targets, sprinkled with painted stars.
@@ -198,7 +207,8 @@ Canvas Room() {
 }  // namespace
 
 // Painted waves, drawn at y 120; solid from row 15 down so resting targets stay hidden.
-Canvas Waves() {
+Canvas Waves()
+{
     Canvas c(320, 60, Key);
     for (int x = 0; x < 320; ++x) {
         double u = ((x + 6) % 40) / 40.0;  // one crest every 40 pixels
@@ -207,9 +217,12 @@ Canvas Waves() {
         for (int y = t; y < 60; ++y) {
             double d = (y - t);
             Rgb col = Mix({90, 170, 240}, {26, 80, 170}, y / 59.0);
-            if (d < 1) col = Ink;
-            else if (d < 3) col = {240, 250, 255};
-            else if (d < 5) col = {170, 220, 255};
+            if (d < 1)
+                col = Ink;
+            else if (d < 3)
+                col = {240, 250, 255};
+            else if (d < 5)
+                col = {170, 220, 255};
             c.Set(x, y, col);
         }
     }
@@ -226,7 +239,8 @@ Canvas Waves() {
 namespace {
 
 // A clipped hedge with flowers, drawn at y 160; solid from row 10.
-Canvas Hedge() {
+Canvas Hedge()
+{
     Canvas c(320, 60, Key);
     Prng rng(11);
     const Rgb leaf{34, 130, 52}, dark{16, 80, 30};
@@ -245,8 +259,10 @@ Canvas Hedge() {
     c.FillRect(0, 13, 320, 47, leaf);
     for (int y = 13; y < 60; ++y)
         for (int x = 0; x < 320; ++x)
-            if (((x * 7 + y * 13) % 17) == 0) c.Set(x, y, dark);
-            else if (((x * 5 + y * 11) % 23) == 0) c.Set(x, y, {90, 190, 100});
+            if (((x * 7 + y * 13) % 17) == 0)
+                c.Set(x, y, dark);
+            else if (((x * 5 + y * 11) % 23) == 0)
+                c.Set(x, y, {90, 190, 100});
     const Rgb flowers[] = {{255, 80, 90}, {255, 230, 60}, {255, 255, 255}, {240, 120, 220}};
     for (int i = 0; i < 34; ++i) {
         int x = 4 + rng.Below(312), y = 6 + rng.Below(48);
@@ -265,7 +281,8 @@ Canvas Hedge() {
 }
 
 // The front counter at y 206: brass knobs on a polished rail over a painted panel.
-Canvas Counter() {
+Canvas Counter()
+{
     Canvas c(320, 34, Key);
     for (int x = 20; x < 320; x += 40) {
         c.FillCircle(x, 3, 3.5, Ink);
@@ -289,14 +306,13 @@ Canvas Counter() {
     return c;
 }
 
-Canvas Drops() {
+Canvas Drops()
+{
     Canvas c(25, 5, Key);
     const Rgb red{220, 20, 30}, hot{255, 140, 120}, core{255, 240, 220};
     const char* frames[5][5] = {
-        {".rrr.", "rhhhr", "rhchr", "rhhhr", ".rrr."},
-        {"..r..", ".rhr.", "rhchr", ".rhr.", "..r.."},
-        {".....", ".rhr.", ".hch.", ".rhr.", "....."},
-        {".....", "..r..", ".rhr.", "..r..", "....."},
+        {".rrr.", "rhhhr", "rhchr", "rhhhr", ".rrr."}, {"..r..", ".rhr.", "rhchr", ".rhr.", "..r.."},
+        {".....", ".rhr.", ".hch.", ".rhr.", "....."}, {".....", "..r..", ".rhr.", "..r..", "....."},
         {".....", ".....", "..r..", ".....", "....."},
     };
     for (int f = 0; f < 5; ++f)
@@ -309,7 +325,8 @@ Canvas Drops() {
 }
 
 // Four frames of a little TV full of snow; only the top 44 rows are ever shown.
-Canvas Static() {
+Canvas Static()
+{
     Canvas c(376, 59, Key);
     Prng rng(1234);
     for (int f = 0; f < 4; ++f) {
@@ -340,7 +357,8 @@ Canvas Static() {
     return c;
 }
 
-TextStyle Big(int scale) {
+TextStyle Big(int scale)
+{
     TextStyle s;
     s.scale = scale;
     s.top = {255, 250, 150};
@@ -353,7 +371,8 @@ TextStyle Big(int scale) {
     return s;
 }
 
-TextStyle Plain(int scale, Rgb top, Rgb bottom) {
+TextStyle Plain(int scale, Rgb top, Rgb bottom)
+{
     TextStyle s;
     s.scale = scale;
     s.top = top;
@@ -365,7 +384,8 @@ TextStyle Plain(int scale, Rgb top, Rgb bottom) {
 }
 
 // Booth frame shared by the full screens: canvas, valance, poles and a plank floor.
-Canvas Backdrop(double mute) {
+Canvas Backdrop(double mute)
+{
     Canvas c(320, 240, Navy);
     Stripes(c, 0, 0, 320, 240, mute);
     // Stage floor where the interference TV stands.
@@ -383,7 +403,8 @@ Canvas Backdrop(double mute) {
     return c;
 }
 
-Canvas Splash() {
+Canvas Splash()
+{
     Canvas c(320, 240, Navy);
     // Spotlight on a dark curtain.
     for (int y = 0; y < 240; ++y)
@@ -410,14 +431,16 @@ Canvas Splash() {
     return c;
 }
 
-Canvas ScaledPenguin(int k) {
+Canvas ScaledPenguin(int k)
+{
     Canvas p = Penguin(), out(50 * k, 50 * k, Key);
     for (int y = 0; y < out.H(); ++y)
         for (int x = 0; x < out.W(); ++x) out.Set(x, y, p.Get(x / k, y / k));
     return out;
 }
 
-Canvas Title() {
+Canvas Title()
+{
     Canvas c = Backdrop(0.15);
     Bunting(c, 8, 312, 20, 10);
     DrawTextCentred(c, "PENGA", 160, 30, Big(4));
@@ -449,7 +472,8 @@ Canvas Title() {
     return c;
 }
 
-Canvas Intro() {
+Canvas Intro()
+{
     Canvas c = Backdrop(0.0);
     Bunting(c, 8, 312, 22, 16);
     Panel(c, 40, 60, 240, 70, {40, 30, 110}, {20, 14, 60});
@@ -464,7 +488,8 @@ Canvas Intro() {
     return c;
 }
 
-Canvas Instructions() {
+Canvas Instructions()
+{
     Canvas c = Backdrop(0.55);
     // The calm board every text screen writes on.
     Panel(c, 28, 14, 264, 158, {34, 40, 96}, {20, 22, 64});
@@ -473,7 +498,8 @@ Canvas Instructions() {
 
 }  // namespace
 
-bool MakePictures(const std::string& dir) {
+bool MakePictures(const std::string& dir)
+{
     struct Out {
         const char* file;
         Canvas picture;

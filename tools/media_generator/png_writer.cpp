@@ -5,11 +5,13 @@
 
 #include <cstdio>
 
-static void PutBe32(std::vector<uint8_t>& v, uint32_t x) {
+static void PutBe32(std::vector<uint8_t>& v, uint32_t x)
+{
     for (int s = 24; s >= 0; s -= 8) v.push_back((uint8_t)(x >> s));
 }
 
-static void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+static void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
+{
     PutBe32(out, (uint32_t)data.size());
     std::vector<uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -17,7 +19,8 @@ static void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector
     PutBe32(out, (uint32_t)crc32(0, body.data(), (uInt)body.size()));
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -25,7 +28,8 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Encodes 8-bit pixels of `channels` bytes each (3: truecolour, 4: with alpha).
-static bool WritePngPixels(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& px) {
+static bool WritePngPixels(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& px)
+{
     const size_t stride = (size_t)w * channels;
     std::vector<uint8_t> raw;
     raw.reserve((size_t)h * (stride + 1));
@@ -57,13 +61,15 @@ static bool WritePngPixels(const std::string& path, int w, int h, int channels, 
     return false;
 }
 
-bool WritePng(const std::string& path, const Canvas& c) {
+bool WritePng(const std::string& path, const Canvas& c)
+{
     std::vector<uint8_t> px;
     px.reserve((size_t)c.W() * c.H() * 3);
     for (const Rgb& p : c.Pixels()) px.insert(px.end(), {p.r, p.g, p.b});
     return WritePngPixels(path, c.W(), c.H(), 3, px);
 }
 
-bool WritePngWithAlpha(const std::string& path, const AlphaImage& image) {
+bool WritePngWithAlpha(const std::string& path, const AlphaImage& image)
+{
     return WritePngPixels(path, image.w, image.h, 4, image.rgba);
 }

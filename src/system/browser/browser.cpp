@@ -188,9 +188,11 @@ static const double PASS_MS = 1000.0 / 60.0;
 static double NextPass = 0;
 
 // Whether the page is out of sight: another tab, a minimised window, a locked phone.
+// clang-format off
 EM_JS(int, PageHidden, (), {
     return document.hidden ? 1 : 0;
 });
+// clang-format on
 
 // Called while the page is hidden: its sound stops and the game waits until it is seen
 // again, then goes on where it was.
@@ -301,7 +303,10 @@ void InstallControls()
 
 // A page is closed by its tab, and nothing of the game runs once it goes: there is no
 // request to act on. The table is kept whenever the game rewrites it.
-bool CloseIsRequested() { return false; }
+bool CloseIsRequested()
+{
+    return false;
+}
 void EndOnCloseRequest() {}
 
 // No menu program: the page shows that the game has ended and offers to play again.

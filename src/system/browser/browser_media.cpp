@@ -48,8 +48,8 @@ SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader)
         return NULL;
     }
     // The browser gives every picture an alpha byte, opaque for the game's RGB pictures.
-    SDL_Surface* picture = SDL_CreateRGBSurface(0, size / 65536, size % 65536, 32, 0x000000FF, 0x0000FF00,
-                                                0x00FF0000, 0xFF000000);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(0, size / 65536, size % 65536, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (picture) CopyPreloadedPicture(path, (Uint8*)picture->pixels);
     return picture;
 }

@@ -62,8 +62,8 @@ static void NoteMask(Uint32 mask, Uint8& shift, Uint8& loss)
     }
 }
 
-extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 Rmask,
-                                             Uint32 Gmask, Uint32 Bmask, Uint32 Amask)
+extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 Rmask, Uint32 Gmask,
+                                             Uint32 Bmask, Uint32 Amask)
 {
     int bytes = depth <= 16 ? 2 : 4;
     if (width < 0 || height < 0) return NULL;
@@ -184,8 +184,7 @@ static void SetPixel(SDL_Surface* surface, int x, int y, Uint32 value)
 
 static bool SameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
 {
-    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
-           a->Bmask == b->Bmask;
+    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask;
 }
 
 // Copies w x h pixels from (sx, sy) to (dx, dy), both inside their surfaces, leaving out the
@@ -280,10 +279,12 @@ extern "C" int SDL_FillRect(SDL_Surface* surface, const SDL_Rect* rect, Uint32 c
     SDL_Rect area = rect ? *rect : surface->clip_rect;
     int left = area.x > surface->clip_rect.x ? area.x : surface->clip_rect.x;
     int top = area.y > surface->clip_rect.y ? area.y : surface->clip_rect.y;
-    int right = area.x + area.w < surface->clip_rect.x + surface->clip_rect.w ? area.x + area.w
-                                                                              : surface->clip_rect.x + surface->clip_rect.w;
-    int bottom = area.y + area.h < surface->clip_rect.y + surface->clip_rect.h ? area.y + area.h
-                                                                               : surface->clip_rect.y + surface->clip_rect.h;
+    int right = area.x + area.w < surface->clip_rect.x + surface->clip_rect.w
+                    ? area.x + area.w
+                    : surface->clip_rect.x + surface->clip_rect.w;
+    int bottom = area.y + area.h < surface->clip_rect.y + surface->clip_rect.h
+                     ? area.y + area.h
+                     : surface->clip_rect.y + surface->clip_rect.h;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) SetPixel(surface, x, y, colour);
     return 0;
@@ -369,9 +370,11 @@ EM_JS(int, TakePageInput, (int* first, int* second), {
 
 // The next event emscripten's SDL produced (keys, clicks, touches, gamepads), or 0 when
 // there is none.
+// clang-format off
 EM_JS(int, PollPageEvent, (SDL_Event* event), {
     return SDL.pollEvent(event);
 });
+// clang-format on
 
 // The filter runs in SDL_PollEvent on each event the page produced, as SDL 1.2 runs its own
 // on each event it produces itself.

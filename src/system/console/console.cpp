@@ -11,7 +11,10 @@ const int SCREEN_DEPTH = 0;
 void PreparePlatform(int, char**) {}
 void CheckDisplay() {}
 void CheckVideoDriver() {}
-bool CloseIsRequested() { return false; }
+bool CloseIsRequested()
+{
+    return false;
+}
 void InstallControls() {}
 void EndOnCloseRequest() {}
 void NotePass() {}
@@ -19,7 +22,10 @@ void SetClickAreas(const SDL_Rect*) {}
 void AimWithPointer(int) {}
 void TypeWithKeys(int) {}
 void KeepOnDisplayLoss(bool (*)()) {}
-int TypedCharacter(const SDL_Event*) { return 0; }
+int TypedCharacter(const SDL_Event*)
+{
+    return 0;
+}
 
 Uint32 ColourKeyOf(const SDL_Surface* surface)
 {

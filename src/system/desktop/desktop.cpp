@@ -106,4 +106,3 @@ void ExitToMenu()
     // Before the title is reached, the only way here is a start-up failure.
     exit(TitleReached ? EXIT_SUCCESS : EXIT_FAILURE);
 }
-

@@ -8,24 +8,23 @@
 int StartFullscreen = 0;
 int WindowScale = 1;
 
-static const char Usage[] =
-    "usage: gallery [--scale N] [--fullscreen] [--help]\n"
-    "Penga Shooting Gallery: aim at one of the nine slots and fire; sixty shots a game.\n"
-    "  --scale N      a window N times the console's 320x240, sharp pixels (3 unless told;\n"
-    "                 less where the display is smaller)\n"
-    "  --fullscreen   start on the whole screen (the largest whole scale that fits, on black)\n"
-    "  --help         show this and end\n"
-    "Keys:\n"
-    "  aim            arrow keys or keypad 1-9 (keypad 5 the centre)\n"
-    "  fire           X or Space; or click a target with the mouse (aims and fires)\n"
-    "  START, SELECT  Return, Tab\n"
-    "  A (back), B    A or Escape, B or Backspace\n"
-    "  Y, L, R        Y, L, R\n"
-    "  volume         + and -\n"
-    "  whole screen   F11 or Alt+Enter\n"
-    "  a high score   type the name (letters, . and !), or choose with left/right and X;\n"
-    "                 Backspace takes one back, Escape leaves without saving\n"
-    "A gamepad works too. Closing the window ends the game.\n";
+static const char Usage[] = "usage: gallery [--scale N] [--fullscreen] [--help]\n"
+                            "Penga Shooting Gallery: aim at one of the nine slots and fire; sixty shots a game.\n"
+                            "  --scale N      a window N times the console's 320x240, sharp pixels (3 unless told;\n"
+                            "                 less where the display is smaller)\n"
+                            "  --fullscreen   start on the whole screen (the largest whole scale that fits, on black)\n"
+                            "  --help         show this and end\n"
+                            "Keys:\n"
+                            "  aim            arrow keys or keypad 1-9 (keypad 5 the centre)\n"
+                            "  fire           X or Space; or click a target with the mouse (aims and fires)\n"
+                            "  START, SELECT  Return, Tab\n"
+                            "  A (back), B    A or Escape, B or Backspace\n"
+                            "  Y, L, R        Y, L, R\n"
+                            "  volume         + and -\n"
+                            "  whole screen   F11 or Alt+Enter\n"
+                            "  a high score   type the name (letters, . and !), or choose with left/right and X;\n"
+                            "                 Backspace takes one back, Escape leaves without saving\n"
+                            "A gamepad works too. Closing the window ends the game.\n";
 
 // A scale as written on the command line, or 0 when it is not one.
 static int ScaleOf(const char* text)

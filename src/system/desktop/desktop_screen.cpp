@@ -40,7 +40,8 @@ static void MakeWindowColours()
 {
     for (int value = 0; value < 65536; ++value) {
         int r = value >> 11, g = (value >> 5) & 0x3F, b = value & 0x1F;
-        WindowColours[value] = SDL_MapRGB(Window->format, (Uint8)(r * 255 / 31), (Uint8)(4 * g + (g >> 3) / 3), (Uint8)(b * 255 / 31));
+        WindowColours[value] =
+            SDL_MapRGB(Window->format, (Uint8)(r * 255 / 31), (Uint8)(4 * g + (g >> 3) / 3), (Uint8)(b * 255 / 31));
     }
 }
 
@@ -129,8 +130,7 @@ static Uint8* PictureRow(int y)
 
 // Each Screen pixel through the table, N times along the row (a constant for the usual
 // scales, so that the writes unroll), the row then copied N-1 times below.
-template <typename Pixel, int N>
-static void ScaleThroughTable()
+template <typename Pixel, int N> static void ScaleThroughTable()
 {
     const int scale = N > 0 ? N : Scale;
     const size_t rowBytes = (size_t)WIDTH * scale * sizeof(Pixel);
@@ -147,15 +147,24 @@ static void ScaleThroughTable()
     }
 }
 
-template <typename Pixel>
-static void ScaleThroughTable()
+template <typename Pixel> static void ScaleThroughTable()
 {
     switch (Scale) {
-    case 1: ScaleThroughTable<Pixel, 1>(); break;
-    case 2: ScaleThroughTable<Pixel, 2>(); break;
-    case 3: ScaleThroughTable<Pixel, 3>(); break;
-    case 4: ScaleThroughTable<Pixel, 4>(); break;
-    default: ScaleThroughTable<Pixel, 0>(); break;
+    case 1:
+        ScaleThroughTable<Pixel, 1>();
+        break;
+    case 2:
+        ScaleThroughTable<Pixel, 2>();
+        break;
+    case 3:
+        ScaleThroughTable<Pixel, 3>();
+        break;
+    case 4:
+        ScaleThroughTable<Pixel, 4>();
+        break;
+    default:
+        ScaleThroughTable<Pixel, 0>();
+        break;
     }
 }
 
@@ -176,7 +185,8 @@ static void ScaleThroughTableBytes()
             }
             for (int k = 0; k < Scale; ++k, to += bytes) memcpy(to, pixel, bytes);
         }
-        for (int copy = 1; copy < Scale; ++copy) memcpy(first + copy * Window->pitch, first, (size_t)WIDTH * Scale * bytes);
+        for (int copy = 1; copy < Scale; ++copy)
+            memcpy(first + copy * Window->pitch, first, (size_t)WIDTH * Scale * bytes);
     }
 }
 
@@ -185,9 +195,15 @@ static void CopyScreenToWindow()
 {
     if (SDL_MUSTLOCK(Window) && SDL_LockSurface(Window) < 0) return;
     switch (Window->format->BytesPerPixel) {
-    case 4: ScaleThroughTable<Uint32>(); break;
-    case 2: ScaleThroughTable<Uint16>(); break;
-    default: ScaleThroughTableBytes(); break;
+    case 4:
+        ScaleThroughTable<Uint32>();
+        break;
+    case 2:
+        ScaleThroughTable<Uint16>();
+        break;
+    default:
+        ScaleThroughTableBytes();
+        break;
     }
     if (SDL_MUSTLOCK(Window)) SDL_UnlockSurface(Window);
 }

@@ -36,8 +36,7 @@ void WaitForFrameTick()
     if (LastFlip) ShortestTime += now - LastFlip > TICK ? now - LastFlip : TICK;
     if (NextTick > now) {
         timespec until = {(time_t)(NextTick / NANOSECONDS), (long)(NextTick % NANOSECONDS)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {
-        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {}
         now = NextTick;
     }
     LastFlip = now;
@@ -64,7 +63,8 @@ void NotePass()
     ++Passes;
     long long now = Now();
     if (now - PassesSince < NANOSECONDS) return;
-    fprintf(stderr, "passes per second: %.1f (at most, this busy: %.1f)\n", Passes * (double)NANOSECONDS / (now - PassesSince),
+    fprintf(stderr, "passes per second: %.1f (at most, this busy: %.1f)\n",
+            Passes * (double)NANOSECONDS / (now - PassesSince),
             ShortestTime ? Passes * (double)NANOSECONDS / ShortestTime : 60.0);
     Passes = 0;
     PassesSince = now;
