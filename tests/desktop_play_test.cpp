@@ -58,13 +58,7 @@ protected:
     // Hands a mouse button press to the filter; returns whether SDL would keep the click.
     static bool Click(int x, int y, Uint8 button = SDL_BUTTON_LEFT)
     {
-        SDL_Event event;
-        SDL_memset(&event, 0, sizeof event);
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = button;
-        event.button.state = SDL_PRESSED;
-        event.button.x = (Uint16)x;
-        event.button.y = (Uint16)y;
+        SDL_Event event = MousePressEvent(x, y, button);
         return SDL_GetEventFilter()(&event) != 0;
     }
     // What waits in SDL's queue, left there for the game.

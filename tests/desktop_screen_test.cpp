@@ -150,13 +150,7 @@ TEST(DesktopScreen, OnASixteenBitDisplayTheUnscaledScreenIsTheWindow)
 // The stick's button that the filter queued for a left click at (x, y) in the window, or -1.
 int StickForWindowClick(int x, int y)
 {
-    SDL_Event event;
-    SDL_memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.x = (Uint16)x;
-    event.button.y = (Uint16)y;
+    SDL_Event event = MousePressEvent(x, y);
     FilterWindowEvent(&event);
     SDL_Event queued[8];
     int count = SDL_PeepEvents(queued, 8, SDL_GETEVENT, SDL_ALLEVENTS);

@@ -64,3 +64,15 @@ void TapButton(int button)
     PushButton(button, true);
     PushButton(button, false);
 }
+
+SDL_Event MousePressEvent(int x, int y, Uint8 button)
+{
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = button;
+    event.button.state = SDL_PRESSED;
+    event.button.x = (Uint16)x;
+    event.button.y = (Uint16)y;
+    return event;
+}

@@ -3,6 +3,8 @@
 #ifndef GALLERY_TESTS_TEST_SUPPORT_H
 #define GALLERY_TESTS_TEST_SUPPORT_H
 
+#include <SDL.h>
+
 // Sets SDL's dummy video and audio drivers unless a test chose others.
 void UseDummyDrivers();
 // SDL video (and joystick) up, the game's Screen opened 320x240 at 16 bpp.
@@ -17,5 +19,8 @@ void OpenTestGame();
 void PushButton(int button, bool down = true);
 // Pushes a press and a release.
 void TapButton(int button);
+
+// A mouse button's press at window pixel (x, y), as SDL hands it to an event filter.
+SDL_Event MousePressEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
 
 #endif
