@@ -149,6 +149,11 @@ void TypeWithKeys(int on)
     Typing = on != 0;
 }
 
+bool TypingWithKeys()
+{
+    return Typing;
+}
+
 int TypedCharacter(const SDL_Event* event)
 {
     return event->type == SDL_USEREVENT ? event->user.code : 0;

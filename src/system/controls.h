@@ -26,6 +26,9 @@ int TranslateEvent(const SDL_Event* event);
 // for every key and gamepad event it translates.
 void PushButtonEvent(int button, bool down);
 
+// Whether name entry takes typed characters now (TypeWithKeys).
+bool TypingWithKeys();
+
 // Returns the button for a key that maps to one button, or -1.
 int ButtonForKey(SDLKey key);
 // Returns the button for a gamepad button number, or -1.

@@ -122,7 +122,8 @@ localStorage.removeItem({json.dumps(FACE_KEPT)});
 """
 
 # A gamepad in the standard layout that the test holds in its hand: it appears to the page
-# (navigator.getGamepads) only once installed, after the page has loaded.
+# (navigator.getGamepads, announced by gamepadconnected as a browser does) only once
+# installed, after the page has loaded.
 STAND_IN_PAD = """
 window.pad = {index: 0, id: 'Stand-in pad', connected: true, mapping: 'standard', timestamp: 0,
               buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})), axes: [0, 0, 0, 0]};
@@ -132,6 +133,7 @@ window.padButton = (number, down) => {
 };
 window.padPlugged = true;
 navigator.getGamepads = () => [window.padPlugged ? window.pad : null, null, null, null];
+window.dispatchEvent(new Event('gamepadconnected'));
 """
 
 # Notes every input the page hands the game, with when: [[kind, button or x, y], time].
@@ -294,11 +296,10 @@ class Browser:
         """The canvas's pixels as the game drew them, at its own 320x240; only the boxes
         (left, top, right, bottom) are read, the rest stays black."""
         parts = self.evaluate(
-            "(() => { const c = document.getElementById('screen').getContext('2d');"
-            f" return {json.dumps([list(box) for box in boxes])}.map(([l, t, r, b]) => {{"
-            " const d = c.getImageData(l, t, r - l, b - t).data; let s = '';"
+            f"Promise.all({json.dumps([list(box) for box in boxes])}.map(box => Module.readScreen(box).then(d => {{"
+            " let s = '';"
             " for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
-            " return btoa(s); }); })()")
+            " return btoa(s); })))")
         frame = Image.new("RGB", (320, 240))
         for box, part in zip(boxes, parts):
             size = (box[2] - box[0], box[3] - box[1])
@@ -438,6 +439,10 @@ def title_before_any_gesture(player):
         raise Failure(f"audio before any gesture: {contexts}, expected one suspended context")
     if player.browser.evaluate(CROSSHAIR):
         raise Failure("a crosshair over the title")
+    # Chromium lets a worker paint the screen, which spares the page's own thread.
+    painter = player.browser.evaluate("Module.screenPaintedBy()")
+    if painter != "worker":
+        raise Failure(f"the screen painted by the {painter}, not by its worker")
 
 
 def the_consoles_pace(player):
@@ -702,7 +707,7 @@ def a_gamepad_found_after_load(player):
     # Held: X, the D-pad up and the stick right; then the pad is gone.
     player.browser.evaluate("padButton(2, true); padButton(12, true); pad.axes = [1, 0, 0, 0]")
     time.sleep(0.3)
-    player.browser.evaluate("window.padPlugged = false")
+    player.browser.evaluate("window.padPlugged = false; window.dispatchEvent(new Event('gamepaddisconnected'))")
     time.sleep(0.3)
     held = player.browser.evaluate("""(() => {
       const held = {};
@@ -1056,6 +1061,32 @@ def each_failure_says_what_failed(player):
         server.server_close()
 
 
+# Where the screen cannot go to a worker, the page paints it itself: (case, script run
+# before the page's own, faults).
+PAGE_PAINTS = [
+    ("a browser without OffscreenCanvas", "delete HTMLCanvasElement.prototype.transferControlToOffscreen;", {}),
+    ("screen_worker.js blocked", "", blocked("screen_worker.js")),
+]
+
+
+def the_page_paints_where_it_must(player):
+    server = serve(player.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    table = site_table(player.site)
+    try:
+        for case, script, faults in PAGE_PAINTS:
+            server.faults = faults(player.site, table) if faults else {}
+            with FreshBrowser(player, url) as tester:
+                open_title(tester, *([script] if script else []))
+                painter = tester.browser.evaluate("Module.screenPaintedBy()")
+                if painter != "page":
+                    raise Failure(f"{case}: the screen painted by the {painter}")
+                a_shot_in_a_new_game(tester)
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 class FreshBrowser:
     """A player in a browser of its own, with nothing kept from another visit."""
 
@@ -1100,6 +1131,7 @@ STEPS = [
     ("the on-screen buttons by mouse", the_on_screen_buttons_by_mouse),
     ("a second visit offline", a_second_visit_offline),
     ("each failing file says what failed", each_failure_says_what_failed),
+    ("the page paints the screen where a worker cannot", the_page_paints_where_it_must),
 ]
 
 

@@ -14,6 +14,7 @@
 #include <stdio.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include "system/browser/sdl_stand_ins.h"
@@ -113,10 +114,14 @@ int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
     return status;
 }
 
-// The page counts the passes in Module.passes, for whoever measures the pace from outside.
+// The page counts the passes in Module.passes, for whoever measures the pace from outside,
+// and reads the gamepads (gamepads.js) once a pass, before the game reads its input.
 void NotePass()
 {
-    EM_ASM({ Module.passes = (Module.passes || 0) + 1; });
+    EM_ASM({
+        Module.passes = (Module.passes || 0) + 1;
+        if (Module.lookAtPads) Module.lookAtPads();
+    });
 }
 
 // The game draws on a Screen of its own in memory, in the console's layout; each flip turns
@@ -141,15 +146,24 @@ SDL_Surface* OpenScreen()
     return Screen;
 }
 
-// Puts the frame's bytes (R, G, B, A) within the rectangle on the page's canvas. The picture
-// is a view of the game's memory, made again only when the memory has grown.
-EM_JS(void, ShowFrame, (const Uint32* frame, int width, int height, int left, int top, int right, int bottom), {
-    if (!Module.frame || Module.frame.data.buffer !== HEAPU8.buffer) {
-        Module.frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4), width, height);
-        Module.frameContext = Module.canvas.getContext('2d');
-    }
-    Module.frameContext.putImageData(Module.frame, 0, 0, left, top, right - left, bottom - top);
+// Puts the frame's bytes (R, G, B, A) within the rectangle on the page's screen
+// (screen_painter.js).
+EM_JS(void, ShowFrame, (const Uint32* frame, int left, int top, int right, int bottom), { Module.paintScreen(HEAPU8, frame, left, top, right, bottom);
 });
+
+// The Screen as last converted, to find the rows that changed without converting them.
+static Uint16 Shown[WIDTH * HEIGHT];
+// Four Screen pixels at once.
+static const int GROUP = 4;
+static_assert(WIDTH % GROUP == 0, "rows are whole groups");
+
+static bool SameGroup(const Uint16* one, const Uint16* other)
+{
+    uint64_t a, b;
+    memcpy(&a, one, sizeof a);
+    memcpy(&b, other, sizeof b);
+    return a == b;
+}
 
 static void CopyScreenToCanvas()
 {
@@ -157,29 +171,26 @@ static void CopyScreenToCanvas()
     int left = WIDTH, right = 0, top = HEIGHT, bottom = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         const Uint16* from = (const Uint16*)((const Uint8*)Screen->pixels + y * Screen->pitch);
-        Uint32* to = Frame + y * WIDTH;
-        int first = WIDTH, last = -1;
-        for (int x = 0; x < WIDTH; ++x) {
-            Uint32 colour = CanvasColours[from[x]];
-            if (to[x] == colour) continue;
-            to[x] = colour;
-            if (first == WIDTH) first = x;
-            last = x;
+        Uint16* was = Shown + y * WIDTH;
+        int first = 0, end = WIDTH;
+        if (drawn) {
+            while (first < WIDTH && SameGroup(from + first, was + first)) first += GROUP;
+            if (first == WIDTH) continue;
+            while (SameGroup(from + end - GROUP, was + end - GROUP)) end -= GROUP;
         }
-        if (last < 0) continue;
+        Uint32* to = Frame + y * WIDTH;
+        for (int x = first; x < end; ++x) {
+            was[x] = from[x];
+            to[x] = CanvasColours[from[x]];
+        }
         if (first < left) left = first;
-        if (last + 1 > right) right = last + 1;
+        if (end > right) right = end;
         if (top == HEIGHT) top = y;
         bottom = y + 1;
     }
     // The first frame goes whole: the canvas starts out clear, not black.
-    if (!drawn) {
-        drawn = true;
-        left = top = 0;
-        right = WIDTH;
-        bottom = HEIGHT;
-    }
-    if (right > left) ShowFrame(Frame, WIDTH, HEIGHT, left, top, right, bottom);
+    drawn = true;
+    if (right > left) ShowFrame(Frame, left, top, right, bottom);
 }
 
 // The console's flip waits for the 60 Hz retrace; here a steady clock stands in for it. A
@@ -220,7 +231,11 @@ void FlipScreen()
         shown = true;
         EM_ASM({ if (Module.screenShown) Module.screenShown(); });
     }
-    KeepScoreFile();
+    // The game rewrites the score file only as name entry ends; looking for it at every
+    // flip would cost more than the flip.
+    static bool typing = false;
+    if (typing || TypingWithKeys()) KeepScoreFile();
+    typing = TypingWithKeys();
     if (PageHidden()) {
         RestUntilSeen();
         NextPass = 0;

@@ -1,6 +1,7 @@
 // Gamepads on the page. Browsers show a pad to a page only once a button is pressed on it
-// with the page open, so the page looks at the pads at every frame rather than once at
-// start-up. The standard layout's controls are the console's buttons as in the desktop's
+// with the page open, and say so (gamepadconnected); from then on the game looks at the pads
+// at every pass, as it reads its other input (Module.lookAtPads, from browser.cpp). A page
+// without a pad never asks for them. The standard layout's controls are the console's buttons as in the desktop's
 // common layout; a pad that goes away lets go of everything it held.
 'use strict';
 
@@ -72,8 +73,12 @@ function LetGoOfPad(index) {
   delete padsHeld[index];
 }
 
+// Set once the browser has shown the page a pad.
+var padsAnnounced = false;
+window.addEventListener('gamepadconnected', function () { padsAnnounced = true; });
+
 function LookAtPads() {
-  if (gameEnded) return;
+  if (gameEnded || !padsAnnounced) return;
   var pads = [];
   try {
     pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -90,7 +95,5 @@ function LookAtPads() {
   Object.keys(padsHeld).forEach(function (index) {
     if (!present[index]) LetGoOfPad(index);
   });
-  window.requestAnimationFrame(LookAtPads);
 }
-
-window.requestAnimationFrame(LookAtPads);
+Module.lookAtPads = LookAtPads;

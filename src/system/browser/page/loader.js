@@ -58,7 +58,7 @@
 
   var total = 0;
   var received = 0;
-  ['gallery.js', 'gallery.wasm', 'gallery.data', 'pik.ogg'].forEach(function (name) {
+  ['gallery.js', 'gallery.wasm', 'gallery.data', 'pik.ogg', 'screen_worker.js'].forEach(function (name) {
     if (SiteFiles[name]) total += SiteFiles[name].size;
   });
 
@@ -127,6 +127,7 @@
     Module.getPreloadedPackage = function () { return files[2].buffer; };
     Module.locateFile = function (name) { return SiteFiles[name] ? SiteFiles[name].url : name; };
     var tune = files[3];
+    if (files[4] && Module.paintScreenOffPage) Module.paintScreenOffPage(files[4]);
     Module.preRun = (Module.preRun || []).concat(function () {
       if (!tune) return;
       Module.FS_createPath('/', 'media/audio', true, true);
@@ -141,6 +142,11 @@
     Fetch('gallery.js'), Fetch('gallery.wasm'), Fetch('gallery.data'),
     Fetch('pik.ogg').catch(function (why) {
       console.warn(why + ' The game plays without its tune.');
+      return null;
+    }),
+    // Without it the page paints the screen itself.
+    Fetch('screen_worker.js').catch(function (why) {
+      console.warn(why);
       return null;
     })
   ]).then(Start, function (why) {
