@@ -118,6 +118,7 @@ int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
 // and reads the gamepads (gamepads.js) once a pass, before the game reads its input.
 void NotePass()
 {
+    PayWait();
     EM_ASM({
         Module.passes = (Module.passes || 0) + 1;
         if (Module.lookAtPads) Module.lookAtPads();
@@ -225,6 +226,7 @@ EM_ASYNC_JS(void, RestUntilSeen, (), {
 void FlipScreen()
 {
     static bool shown = false;
+    PayWait();
     CopyScreenToCanvas();
     // The page shows its loading until the game's first picture is on the screen.
     if (!shown) {
@@ -242,8 +244,9 @@ void FlipScreen()
     }
     double now = emscripten_get_now();
     if (now < NextPass) {
-        // The sleep hands the page back to the browser, which shows the frame meanwhile.
-        emscripten_sleep((unsigned)ceil(NextPass - now));
+        // The wait hands the page back to the browser, which shows the frame meanwhile; it
+        // is slept with the game's own delay after the flip.
+        OweWait(NextPass);
         NextPass += PASS_MS;
     } else {
         NextPass = now + PASS_MS;

@@ -10,6 +10,7 @@
 // a desktop.
 #include <SDL.h>
 #include <emscripten.h>
+#include <math.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -18,6 +19,36 @@
 
 #include "system/browser/sdl_stand_ins.h"
 #include "system/platform.h"
+
+static double WaitOwed = 0;
+
+void OweWait(double until)
+{
+    WaitOwed = until;
+}
+
+// Sleeps until the time given, handing the page back to the browser meanwhile.
+static void SleepUntil(double until)
+{
+    double now = emscripten_get_now();
+    if (until > now) emscripten_sleep((unsigned)ceil(until - now));
+}
+
+void PayWait()
+{
+    if (WaitOwed <= 0) return;
+    double until = WaitOwed;
+    WaitOwed = 0;
+    SleepUntil(until);
+}
+
+extern "C" void SDL_Delay(Uint32 ms)
+{
+    double now = emscripten_get_now();
+    double from = WaitOwed > now ? WaitOwed : now;
+    WaitOwed = 0;
+    SleepUntil(from + ms);
+}
 
 // SDL's error text, kept as SDL keeps it: the game's messages name what went wrong from it.
 static char ErrorText[512] = "";

@@ -14,4 +14,11 @@
 const Uint32 PAGE_INPUT_EVENT = SDL_USEREVENT + 1;
 enum PageInput { NO_INPUT = 0, BUTTON_PRESS = 1, BUTTON_RELEASE = 2, SCREEN_TAP = 3 };
 
+// The flip's wait for the next pass, put off (OweWait, with the emscripten_get_now time it
+// ends) so that an SDL_Delay right after it sleeps both in one go, as one hand-back to the
+// browser in place of two; anything else pays it first (PayWait). Either way the game wakes
+// when it would have.
+void OweWait(double until);
+void PayWait();
+
 #endif

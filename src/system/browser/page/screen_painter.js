@@ -8,8 +8,6 @@
 
 var SCREEN_WIDTH = 320, SCREEN_HEIGHT = 240;
 var screenWorker = null;
-// Buffers of a whole frame, back from the worker for the next frames.
-var spareFrames = [];
 // Reads of the screen under way: their resolutions, by number.
 var screenReads = {};
 var nextScreenRead = 1;
@@ -29,7 +27,6 @@ Module.paintScreenOffPage = function (script) {
     worker.postMessage({screen: screen}, [screen]);
     worker.onmessage = function (message) {
       var what = message.data;
-      if (what.spare) spareFrames.push(what.spare);
       if (what.read && screenReads[what.read]) {
         screenReads[what.read](new Uint8ClampedArray(what.pixels));
         delete screenReads[what.read];
@@ -56,8 +53,9 @@ Module.paintScreen = function (heap, address, left, top, right, bottom) {
     return;
   }
   var width = right - left, height = bottom - top;
-  var pixels = spareFrames.pop() || new ArrayBuffer(SCREEN_WIDTH * SCREEN_HEIGHT * 4);
-  var into = new Uint8Array(pixels, 0, width * height * 4);
+  // A buffer of its own, handed over whole: the worker answers nothing back.
+  var pixels = new ArrayBuffer(width * height * 4);
+  var into = new Uint8Array(pixels);
   for (var y = 0; y < height; ++y) {
     var from = address + ((top + y) * SCREEN_WIDTH + left) * 4;
     into.set(heap.subarray(from, from + width * 4), y * width * 4);

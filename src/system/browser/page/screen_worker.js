@@ -1,7 +1,7 @@
 // Paints the game's frames on the page's screen away from the page's own thread: the page
 // hands over the screen (an OffscreenCanvas) once, then each frame's changed rectangle as
-// RGBA bytes, whose buffer comes back for the next frame. The browser shows the canvas as
-// it is after each message, without the page having to draw anything itself.
+// RGBA bytes. The browser shows the canvas as it is after each message, without the page
+// having to draw anything itself.
 'use strict';
 
 var screenContext = null;
@@ -11,10 +11,8 @@ self.onmessage = function (message) {
   if (what.screen) {
     screenContext = what.screen.getContext('2d', {alpha: false});
   } else if (what.pixels) {
-    var size = what.width * what.height * 4;
-    var part = new ImageData(new Uint8ClampedArray(what.pixels, 0, size), what.width, what.height);
+    var part = new ImageData(new Uint8ClampedArray(what.pixels), what.width, what.height);
     screenContext.putImageData(part, what.left, what.top);
-    self.postMessage({spare: what.pixels}, [what.pixels]);
   } else if (what.read) {
     // The screen as it shows, for whoever checks it.
     var box = what.box;
