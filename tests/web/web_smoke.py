@@ -11,6 +11,7 @@ $TEST_ARTIFACTS/web_smoke (under CTest, test-artifacts/ in the build folder).
 import base64
 import functools
 import hashlib
+import io
 import http.server
 import json
 import os
@@ -920,6 +921,16 @@ def the_page_installs(player):
     errors = browser.call("Page.getInstallabilityErrors", session=True)["installabilityErrors"]
     if errors:
         raise Failure(f"installability errors: {errors}")
+    # A link to the page shows the title screen as the game draws it.
+    preview = browser.evaluate(
+        "fetch(document.querySelector('meta[property=\"og:image\"]').content).then(r => r.arrayBuffer()).then(b => {"
+        " const d = new Uint8Array(b); let s = '';"
+        " for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+        " return btoa(s); })")
+    shown = Image.open(io.BytesIO(base64.b64decode(preview))).convert("RGB")
+    box = region_box(*MENU_REGION)
+    if shown.size != (320, 240) or mismatched(shown, picture(player.media, "title_320.png"), box) > 0:
+        raise Failure(f"the preview ({shown.size[0]}x{shown.size[1]}) is not the title screen")
 
 
 def a_second_visit_offline(player):
