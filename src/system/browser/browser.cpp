@@ -149,8 +149,11 @@ SDL_Surface* OpenScreen()
 
 // Puts the frame's bytes (R, G, B, A) within the rectangle on the page's screen
 // (screen_painter.js).
-EM_JS(void, ShowFrame, (const Uint32* frame, int left, int top, int right, int bottom), { Module.paintScreen(HEAPU8, frame, left, top, right, bottom);
+// clang-format off
+EM_JS(void, ShowFrame, (const Uint32* frame, int left, int top, int right, int bottom), {
+    Module.paintScreen(HEAPU8, frame, left, top, right, bottom);
 });
+// clang-format on
 
 // The Screen as last converted, to find the rows that changed without converting them.
 static Uint16 Shown[WIDTH * HEIGHT];

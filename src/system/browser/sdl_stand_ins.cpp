@@ -20,6 +20,7 @@
 #include "system/browser/sdl_stand_ins.h"
 #include "system/platform.h"
 
+// When the wait the flip put off ends (emscripten_get_now's time), 0 for none.
 static double WaitOwed = 0;
 
 void OweWait(double until)
@@ -42,6 +43,7 @@ void PayWait()
     SleepUntil(until);
 }
 
+// The delay counts from the end of a wait the flip put off, and sleeps the two in one go.
 extern "C" void SDL_Delay(Uint32 ms)
 {
     double now = emscripten_get_now();

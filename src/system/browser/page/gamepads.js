@@ -1,8 +1,9 @@
 // Gamepads on the page. Browsers show a pad to a page only once a button is pressed on it
 // with the page open, and say so (gamepadconnected); from then on the game looks at the pads
 // at every pass, as it reads its other input (Module.lookAtPads, from browser.cpp). A page
-// without a pad never asks for them. The standard layout's controls are the console's buttons as in the desktop's
-// common layout; a pad that goes away lets go of everything it held.
+// without a pad never asks for them. The standard layout's controls are the console's
+// buttons as in the desktop's common layout; a pad that goes away lets go of everything it
+// held.
 'use strict';
 
 // The standard layout's buttons: A, B, X, Y, the shoulders, Back, Start, the left stick's click.

@@ -2,8 +2,8 @@
 // worker (an OffscreenCanvas), screen_worker.js paints it there and the page's own thread
 // only copies the changed rectangle out of the game's memory: it then never has to lay out
 // and paint the page for a new frame, which cost several times the game itself. Elsewhere
-// the page paints the canvas itself. Either way the frame is the game's RGBA bytes (browser.cpp
-// converts its 16-bit screen into them) and nothing is read back.
+// the page paints the canvas itself. Either way the frame is the game's RGBA bytes
+// (browser.cpp converts its 16-bit screen into them) and nothing is read back.
 'use strict';
 
 var SCREEN_WIDTH = 320, SCREEN_HEIGHT = 240;
@@ -47,7 +47,7 @@ Module.paintScreen = function (heap, address, left, top, right, bottom) {
     if (!pageFrame || pageFrame.data.buffer !== heap.buffer) {
       pageFrame = new ImageData(new Uint8ClampedArray(heap.buffer, address, SCREEN_WIDTH * SCREEN_HEIGHT * 4),
                                 SCREEN_WIDTH, SCREEN_HEIGHT);
-      pageContext = canvas.getContext('2d', {alpha: false});
+      pageContext = canvas.getContext('2d');
     }
     pageContext.putImageData(pageFrame, 0, 0, left, top, right - left, bottom - top);
     return;
