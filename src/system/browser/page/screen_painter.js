@@ -66,7 +66,10 @@ Module.paintScreen = function (heap, address, left, top, right, bottom) {
 // The screen's RGBA bytes within the box [left, top, right, bottom], as the canvas holds them.
 Module.readScreen = function (box) {
   if (!screenWorker) {
-    return Promise.resolve(canvas.getContext('2d').getImageData(box[0], box[1], box[2] - box[0], box[3] - box[1]).data);
+    // Before the first frame the canvas is clear; asking it for a context then would keep it
+    // from going to the worker.
+    if (!pageContext) return Promise.resolve(new Uint8ClampedArray((box[2] - box[0]) * (box[3] - box[1]) * 4));
+    return Promise.resolve(pageContext.getImageData(box[0], box[1], box[2] - box[0], box[3] - box[1]).data);
   }
   return new Promise(function (resolve) {
     var read = nextScreenRead++;
