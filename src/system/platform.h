@@ -10,7 +10,7 @@
 // StartSdl, OpenAudio                    desktop_audio.cpp    console.cpp      browser.cpp
 // OpenScreen, FlipScreen                 desktop_screen.cpp   console.cpp      browser.cpp
 // NotePass                               frame_pacing.cpp     console.cpp      browser.cpp
-// ColourKeyOf                            desktop.cpp          console.cpp      browser.cpp
+// ColourKeyOf                            desktop.cpp          console.cpp      sdl_stand_ins.cpp
 // DecodePicture, DecodeEffect,           *sdl_decoders.cpp    *sdl_decoders    browser_media.cpp
 //   DecodeMusic
 // InstallControls, CloseIsRequested,     desktop.cpp          console.cpp      browser.cpp

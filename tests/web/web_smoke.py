@@ -164,6 +164,13 @@ class Failure(Exception):
     pass
 
 
+# A page function from a Uint8Array to its bytes in base64, in parts small enough for
+# String.fromCharCode's arguments.
+IN_BASE64 = ("d => { let s = '';"
+             " for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+             " return btoa(s); }")
+
+
 class Browser:
     """One headless Chromium, one tab, spoken to over the DevTools websocket."""
 
@@ -297,10 +304,7 @@ class Browser:
         """The canvas's pixels as the game drew them, at its own 320x240; only the boxes
         (left, top, right, bottom) are read, the rest stays black."""
         parts = self.evaluate(
-            f"Promise.all({json.dumps([list(box) for box in boxes])}.map(box => Module.readScreen(box).then(d => {{"
-            " let s = '';"
-            " for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
-            " return btoa(s); })))")
+            f"Promise.all({json.dumps([list(box) for box in boxes])}.map(box => Module.readScreen(box).then({IN_BASE64})))")
         frame = Image.new("RGB", (320, 240))
         for box, part in zip(boxes, parts):
             size = (box[2] - box[0], box[3] - box[1])
@@ -923,10 +927,8 @@ def the_page_installs(player):
         raise Failure(f"installability errors: {errors}")
     # A link to the page shows the title screen as the game draws it.
     preview = browser.evaluate(
-        "fetch(document.querySelector('meta[property=\"og:image\"]').content).then(r => r.arrayBuffer()).then(b => {"
-        " const d = new Uint8Array(b); let s = '';"
-        " for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
-        " return btoa(s); })")
+        "fetch(document.querySelector('meta[property=\"og:image\"]').content).then(r => r.arrayBuffer())"
+        f".then(b => new Uint8Array(b)).then({IN_BASE64})")
     shown = Image.open(io.BytesIO(base64.b64decode(preview))).convert("RGB")
     box = region_box(*MENU_REGION)
     if shown.size != (320, 240) or mismatched(shown, picture(player.media, "title_320.png"), box) > 0:

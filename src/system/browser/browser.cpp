@@ -25,12 +25,6 @@
 // each frame converted (FlipScreen).
 const int SCREEN_DEPTH = 16;
 
-// SDL_SetColorKey's stand-in notes the key in the surface's spare word.
-Uint32 ColourKeyOf(const SDL_Surface* surface)
-{
-    return (Uint32)(uintptr_t)surface->userdata;
-}
-
 // The page's files vanish with it: the score file's bytes are kept in the browser's local
 // storage, put back before the game reads them and stored again whenever the game has
 // rewritten the file. A browser that refuses storage plays on with the table in memory.

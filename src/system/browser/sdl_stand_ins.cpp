@@ -77,7 +77,7 @@ extern "C" void SDL_ClearError()
 
 // The game's surfaces, in the game's own memory as on the console: blits are copies
 // honouring the colour key, the Screen is 16-bit as on the console, and the page's canvas
-// gets the whole frame once per flip (browser.cpp).
+// gets the part of the frame that changed at each flip (browser.cpp).
 
 // A mask's lowest bit and the bits it drops from an 8-bit channel, as SDL notes them.
 static void NoteMask(Uint32 mask, Uint8& shift, Uint8& loss)
@@ -194,8 +194,8 @@ extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
     return 0;
 }
 
-// The key SDL_SetColorKey noted (ColourKeyOf, browser.cpp, reads it for the game).
-static Uint32 KeyOf(const SDL_Surface* surface)
+// The key SDL_SetColorKey noted, for the blits here and for the game.
+Uint32 ColourKeyOf(const SDL_Surface* surface)
 {
     return (Uint32)(uintptr_t)surface->userdata;
 }
@@ -226,7 +226,7 @@ static void CopyPixels(SDL_Surface* src, int sx, int sy, SDL_Surface* dst, int d
 {
     bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
     Uint32 colour = src->format->Rmask | src->format->Gmask | src->format->Bmask;
-    Uint32 key = KeyOf(src) & colour;
+    Uint32 key = ColourKeyOf(src) & colour;
     if (SameFormat(src->format, dst->format) && src->format->BytesPerPixel == 2) {
         for (int y = 0; y < h; ++y) {
             const Uint16* from = (const Uint16*)((const Uint8*)src->pixels + (sy + y) * src->pitch) + sx;
