@@ -8,9 +8,18 @@
 # The console's own toolchain plugs in here: set GALLERY_ARM_TRIPLET (or the two compilers
 # below) to it and the sysroot to its libraries.
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR arm)
 
 set(GALLERY_ARM_TRIPLET "arm-linux-gnueabi" CACHE STRING "Prefix of the cross compiler and multiarch folder")
+# 64-bit ARM (cmake/aarch64-linux-gnu.cmake, tools/handheld-build.sh) runs under qemu-aarch64.
+if(GALLERY_ARM_TRIPLET MATCHES "^aarch64")
+  set(CMAKE_SYSTEM_PROCESSOR aarch64)
+  set(GALLERY_QEMU qemu-aarch64)
+  set(GALLERY_DEFAULT_CPU cortex-a53)
+else()
+  set(CMAKE_SYSTEM_PROCESSOR arm)
+  set(GALLERY_QEMU qemu-arm)
+  set(GALLERY_DEFAULT_CPU arm926)
+endif()
 # The sysroot reaches the compiler checks (try_compile) through the environment.
 if(NOT GALLERY_ARM_SYSROOT)
   set(GALLERY_ARM_SYSROOT "$ENV{GALLERY_ARM_SYSROOT}")
@@ -48,8 +57,8 @@ set(CMAKE_SKIP_BUILD_RPATH ON)
 # ARM programs built here run under qemu-user with the sysroot as their root, on the CPU the
 # build targets (arm926: ARMv5TE, Debian armel's baseline): CTest and the tests start them
 # through it, so binfmt_misc is not needed.
-set(GALLERY_QEMU_CPU "arm926" CACHE STRING "CPU that qemu-user emulates for the ARM programs")
-find_program(GALLERY_QEMU_ARM qemu-arm)
+set(GALLERY_QEMU_CPU "${GALLERY_DEFAULT_CPU}" CACHE STRING "CPU that qemu-user emulates for the ARM programs")
+find_program(GALLERY_QEMU_ARM ${GALLERY_QEMU})
 if(GALLERY_QEMU_ARM)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${GALLERY_QEMU_ARM};-cpu;${GALLERY_QEMU_CPU};-L;${GALLERY_ARM_SYSROOT}")
 endif()

@@ -1,7 +1,6 @@
-// The desktop's device layer: the key and gamepad tables of README.md, the event filter
-// that turns them into joystick-0 button events (reached through SDL_GetEventFilter, as
-// SDL itself calls it), the 16-bit screen, and the desktop's hand-off in place of the
-// console's menu program.
+// The desktop's device layer: the key table of README.md, the event filter that turns keys
+// and a pad (the layout of a pad SDL does not name) into joystick-0 button events (reached through SDL_GetEventFilter,
+// as SDL itself calls it), the 16-bit screen, and the desktop's hand-off in place of the console's menu program.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -17,6 +16,9 @@
 
 #include "media/BitmapFont.h"
 #include "system/controls.h"
+#include "system/desktop/desktop_options.h"
+#include "system/desktop/desktop_pads.h"
+#include "system/key_table.h"
 #include "system/platform.h"
 #include "media/images.h"
 #include "shell/screens.h"
@@ -52,22 +54,6 @@ const struct {
     {"volume down", BUTTON_VOL_DOWN},
     {"stick click", BUTTON_CLICK},
 };
-const struct {
-    const char* name;
-    SDLKey key;
-} KeyNames[] = {
-    {"Return", SDLK_RETURN},
-    {"keypad Enter", SDLK_KP_ENTER},
-    {"Tab", SDLK_TAB},
-    {"Escape", SDLK_ESCAPE},
-    {"Backspace", SDLK_BACKSPACE},
-    {"Space", SDLK_SPACE},
-    {"plus", SDLK_PLUS},
-    {"=", SDLK_EQUALS},
-    {"keypad +", SDLK_KP_PLUS},
-    {"minus", SDLK_MINUS},
-    {"keypad -", SDLK_KP_MINUS},
-};
 // The stick's directions as the keypad lays them out, and the arrows by name.
 const int Compass[3][3] = {{BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
                            {BUTTON_LEFT, BUTTON_CLICK, BUTTON_RIGHT},
@@ -96,17 +82,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
         parts.push_back(Trim(text.substr(start, at - start)));
     parts.push_back(Trim(text.substr(start)));
     return parts;
-}
-
-// The key README names ("Return", "keypad 5", "A"), or SDLK_UNKNOWN.
-SDLKey KeyNamed(const std::string& name)
-{
-    for (const auto& k : KeyNames)
-        if (name == k.name) return k.key;
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return (SDLKey)(SDLK_a + (name[0] - 'A'));
-    if (name.size() == 8 && name.compare(0, 7, "keypad ") == 0 && isdigit((unsigned char)name[7]))
-        return (SDLKey)(SDLK_KP0 + (name[7] - '0'));
-    return SDLK_UNKNOWN;
 }
 
 // The stick's row: the arrows named in "arrow keys (up, left, ...; ...)" and the keypad's
@@ -139,7 +114,7 @@ void AddStickKeys(const std::string& keys, std::vector<KeyRow>& rows)
         ASSERT_EQ(row == 1 ? 2u : 3u, digits.size()) << grid[row];
         for (int i = 0; i < (int)digits.size(); ++i) {
             int column = row == 1 && i == 1 ? 2 : i;
-            rows.push_back({KeyNamed("keypad " + digits[i]), Compass[row][column], false});
+            rows.push_back({KeyNamed(("keypad " + digits[i]).c_str()), Compass[row][column], false});
         }
     }
 }
@@ -208,7 +183,7 @@ std::vector<KeyRow> ReadmeKeys()
             EXPECT_EQ(buttons.size(), names.size()) << buttonText;
         }
         for (size_t i = 0; i < names.size(); ++i) {
-            SDLKey key = KeyNamed(names[i]);
+            SDLKey key = KeyNamed(names[i].c_str());
             EXPECT_NE(SDLK_UNKNOWN, key) << "README names a key '" << names[i] << "' for " << buttonText;
             rows.push_back({key, buttons[buttons.size() > 1 ? std::min(i, buttons.size() - 1) : 0], false});
         }
@@ -224,36 +199,6 @@ std::vector<KeyRow> ReadmeKeys()
 // rest mean nothing to the game.
 const SDLKey UnmappedKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,  SDLK_c,  SDLK_q,
                                SDLK_z,  SDLK_1,    SDLK_KP0,  SDLK_LSHIFT, SDLK_F1, SDLK_DELETE};
-
-// README.md's gamepad table, read from README.md: the button for each of the gamepad's first
-// sixteen button numbers, -1 for none. A row's numbers are in the brackets of its first cell
-// ("A, B, X, Y (buttons 0 to 3)", "Back (6)"), one for each button its second cell names.
-std::vector<int> ReadmePad()
-{
-    std::vector<int> pad(16, -1);
-    int named = 0;
-    for (const auto& row : ReadmeTable("### Gamepad")) {
-        std::vector<int> buttons = ButtonsNamed(row.second);
-        size_t open = row.first.rfind('(');
-        if (buttons.empty() || open == std::string::npos) continue;  // the hat and the stick
-        std::string numbers = row.first.substr(open + 1, row.first.find(')', open) - open - 1);
-        std::vector<int> padButtons;
-        int first, last;
-        if (sscanf(numbers.c_str(), "buttons %d to %d", &first, &last) == 2) {
-            for (int n = first; n <= last; ++n) padButtons.push_back(n);
-        } else {
-            for (const std::string& n : Split(numbers, ',')) padButtons.push_back(atoi(n.c_str()));
-        }
-        EXPECT_EQ(buttons.size(), padButtons.size()) << row.first;
-        for (size_t i = 0; i < std::min(buttons.size(), padButtons.size()); ++i) {
-            if (padButtons[i] >= 0 && padButtons[i] < 16) pad[padButtons[i]] = buttons[i];
-            ++named;
-        }
-    }
-    EXPECT_EQ(9, named)
-        << "README.md's gamepad table names nine buttons: A, B, X, Y, L, R, SELECT, START, the stick click";
-    return pad;
-}
 
 struct HatRow {
     Uint8 hat;
@@ -281,15 +226,6 @@ TEST(DeviceTables, EveryReadmeKeyGivesItsButton)
 TEST(DeviceTables, OtherKeysGiveNoButton)
 {
     for (SDLKey key : UnmappedKeys) EXPECT_EQ(-1, ButtonForKey(key)) << SDL_GetKeyName(key);
-}
-
-TEST(DeviceTables, GamepadButtonsFollowTheCommonLayout)
-{
-    std::vector<int> readmePad = ReadmePad();
-    for (int pad = 0; pad < (int)readmePad.size(); ++pad)
-        EXPECT_EQ(readmePad[pad], ButtonForPadButton(pad)) << "pad button " << pad;
-    EXPECT_EQ(-1, ButtonForPadButton(-1));
-    EXPECT_EQ(-1, ButtonForPadButton(255));
 }
 
 TEST(DeviceTables, HatGivesTheEightDirections)
@@ -398,18 +334,6 @@ TEST_F(EventFilter, OtherKeysReachTheGameAsNothing)
         Key(key, true);
         Key(key, false);
         EXPECT_EQ(Presses(), Drain()) << SDL_GetKeyName(key);
-    }
-}
-
-TEST_F(EventFilter, GamepadButtonsBecomeTheirButtons)
-{
-    std::vector<int> readmePad = ReadmePad();
-    for (int pad = 0; pad < (int)readmePad.size(); ++pad) {
-        EXPECT_FALSE(PadButton(pad, true)) << "the gamepad's own event never reaches the game";
-        EXPECT_FALSE(PadButton(pad, false));
-        Presses expected;
-        if (readmePad[pad] >= 0) expected = {{readmePad[pad], true}, {readmePad[pad], false}};
-        EXPECT_EQ(expected, Drain()) << "pad button " << pad;
     }
 }
 
@@ -640,8 +564,167 @@ TEST_F(EventFilter, AKeyIsReleasedAsItWasPressedAndGamepadsDoNotType)
     PadButton(0, true);
     PadButton(0, false);
     Hat(0, SDL_HAT_LEFT);
-    EXPECT_EQ("+12 -12 +2", QueueLog());
+    EXPECT_EQ("+15 -15 +2", QueueLog());
     TypeWithKeys(0);
+}
+
+// Each known layout's buttons, by the name SDL gives the pad, reach the console's buttons by
+// position: the lower face button fires (X), the left one is A, the right one B, the top one
+// Y, whatever their labels.
+TEST_F(EventFilter, EachKnownPadReachesTheConsolesButtonsByPosition)
+{
+    const struct {
+        const char* pad;  // as SDL_JoystickName gives it
+        int padButton;
+        const char* label;
+        int button;
+    } rows[] = {
+        {"Microsoft X-Box 360 pad", 0, "A", BUTTON_X},
+        {"Microsoft X-Box 360 pad", 1, "B", BUTTON_B},
+        {"Microsoft X-Box 360 pad", 2, "X", BUTTON_A},
+        {"Microsoft X-Box 360 pad", 3, "Y", BUTTON_Y},
+        {"Microsoft X-Box 360 pad", 4, "LB", BUTTON_L},
+        {"Microsoft X-Box 360 pad", 5, "RB", BUTTON_R},
+        {"Microsoft X-Box 360 pad", 6, "Back", BUTTON_SELECT},
+        {"Microsoft X-Box 360 pad", 7, "Start", BUTTON_START},
+        {"Microsoft X-Box 360 pad", 8, "guide", -1},
+        {"Microsoft X-Box 360 pad", 9, "left stick", BUTTON_CLICK},
+        {"Microsoft Xbox Series S|X Controller", 0, "A", BUTTON_X},
+        {"Sony Interactive Entertainment Wireless Controller", 0, "cross", BUTTON_X},
+        {"Sony Interactive Entertainment Wireless Controller", 1, "circle", BUTTON_B},
+        {"Sony Interactive Entertainment Wireless Controller", 2, "triangle", BUTTON_Y},
+        {"Sony Interactive Entertainment Wireless Controller", 3, "square", BUTTON_A},
+        {"Sony Interactive Entertainment Wireless Controller", 4, "L1", BUTTON_L},
+        {"Sony Interactive Entertainment Wireless Controller", 5, "R1", BUTTON_R},
+        {"Sony Interactive Entertainment Wireless Controller", 6, "L2", BUTTON_VOL_DOWN},
+        {"Sony Interactive Entertainment Wireless Controller", 7, "R2", BUTTON_VOL_UP},
+        {"Sony Interactive Entertainment Wireless Controller", 8, "Share", BUTTON_SELECT},
+        {"Sony Interactive Entertainment Wireless Controller", 9, "Options", BUTTON_START},
+        {"Sony Interactive Entertainment Wireless Controller", 10, "PS", -1},
+        {"Sony Interactive Entertainment Wireless Controller", 11, "L3", BUTTON_CLICK},
+        {"DualSense Wireless Controller", 8, "Create", BUTTON_SELECT},
+        {"DualSense Wireless Controller", 9, "Options", BUTTON_START},
+        {"Wireless Controller", 3, "square", BUTTON_A},
+        {"Sony PLAYSTATION(R)3 Controller", 0, "cross", BUTTON_X},
+        {"Sony PLAYSTATION(R)3 Controller", 13, "D-pad up", BUTTON_UP},
+        {"Sony PLAYSTATION(R)3 Controller", 16, "D-pad right", BUTTON_RIGHT},
+        {"Nintendo Switch Pro Controller", 0, "B", BUTTON_X},
+        {"Nintendo Switch Pro Controller", 1, "A", BUTTON_B},
+        {"Nintendo Switch Pro Controller", 2, "X", BUTTON_Y},
+        {"Nintendo Switch Pro Controller", 3, "Y", BUTTON_A},
+        {"Nintendo Switch Pro Controller", 4, "Capture", -1},
+        {"Nintendo Switch Pro Controller", 5, "L", BUTTON_L},
+        {"Nintendo Switch Pro Controller", 9, "minus", BUTTON_SELECT},
+        {"Nintendo Switch Pro Controller", 10, "plus", BUTTON_START},
+        {"retrogame_joypad", 0, "B", BUTTON_X},
+        {"retrogame_joypad", 3, "Y", BUTTON_A},
+        {"retrogame_joypad", 8, "select", BUTTON_SELECT},
+        {"retrogame_joypad", 9, "start", BUTTON_START},
+        {"retrogame_joypad", 14, "D-pad down", BUTTON_DOWN},
+        {"retrogame_joypad", 15, "D-pad left", BUTTON_LEFT},
+        {"GO-Super Gamepad", 2, "X", BUTTON_Y},
+        {"H700 Gamepad", 1, "A", BUTTON_B},
+        {"USB Gamepad", 0, "button 1", BUTTON_X},
+        {"USB Gamepad", 7, "button 8", BUTTON_START},
+    };
+    for (const auto& row : rows) {
+        ActivePad = ChoosePadLayout(row.pad, DesktopPads, DESKTOP_PAD_COUNT, NULL);
+        Presses expected;
+        if (row.button >= 0) expected = {{row.button, true}, {row.button, false}};
+        EXPECT_FALSE(PadButton(row.padButton, true));
+        EXPECT_FALSE(PadButton(row.padButton, false));
+        EXPECT_EQ(expected, Drain()) << row.pad << ": " << row.label << " (button " << row.padButton << ")";
+        EXPECT_EQ(row.button, ButtonForPadButton(row.padButton)) << row.pad << ": " << row.label;
+    }
+}
+
+// A mapping given for the pad in SDL_GAMECONTROLLERCONFIG (as a port manager sets it for a
+// handheld's own pad) is its layout, over the table's; one for another pad changes nothing.
+TEST_F(EventFilter, AGivenMappingOverridesTheLayoutOfItsPad)
+{
+    const char* config = "03000000de2800000112000001000000,Some Other Pad,a:b5,\n"
+                         "19000000010000000100000000010000,retrogame_joypad,a:b1,b:b0,x:b2,y:b3,back:b6,start:b7,"
+                         "leftshoulder:b4,rightshoulder:b5,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,"
+                         "leftx:a0,lefty:a1,lefttrigger:+a4,platform:Linux,\n";
+    ActivePad = ChoosePadLayout("retrogame_joypad", DesktopPads, DESKTOP_PAD_COUNT, config);
+    PadButton(1, true);
+    PadButton(0, true);
+    PadButton(7, true);
+    EXPECT_EQ(Presses({{BUTTON_X, true}, {BUTTON_B, true}, {BUTTON_START, true}}), Drain());
+    PadButton(13, true);  // the table's D-pad up, a hat in the mapping
+    EXPECT_EQ(Presses(), Drain());
+    Hat(0, SDL_HAT_LEFTUP);
+    EXPECT_EQ(Presses({{BUTTON_UP_LEFT, true}}), Drain());
+    Axis(4, 30000);  // a trigger on half an axis
+    Axis(4, 31000);
+    Axis(4, 0);
+    EXPECT_EQ(Presses({{BUTTON_VOL_DOWN, true}, {BUTTON_VOL_DOWN, false}}), Drain());
+
+    ActivePad = ChoosePadLayout("Microsoft X-Box 360 pad", DesktopPads, DESKTOP_PAD_COUNT, config);
+    PadButton(0, true);
+    Axis(2, -32768);  // the xpad's trigger at rest, then pressed past its middle
+    Axis(2, 20000);
+    EXPECT_EQ(Presses({{BUTTON_X, true}, {BUTTON_VOL_DOWN, true}}), Drain());
+}
+
+// The mapping format's forms, and fields that are not read.
+TEST(PadLayouts, ReadsSdlsMappingFormat)
+{
+    PadLayout layout = {};
+    EXPECT_TRUE(ReadPadMapping("030000005e040000,X,a:b12,dpup:h1.8,leftx:a3~,righttrigger:-a5,misc1:b9,platform:Linux",
+                               layout));
+    EXPECT_EQ('b', layout.inputs[PAD_A].kind);
+    EXPECT_EQ(12, layout.inputs[PAD_A].index);
+    EXPECT_EQ('h', layout.inputs[PAD_DPUP].kind);
+    EXPECT_EQ(1, layout.inputs[PAD_DPUP].index);
+    EXPECT_EQ(8, layout.inputs[PAD_DPUP].hatBit);
+    EXPECT_TRUE(layout.inputs[PAD_LEFTX].inverted);
+    EXPECT_EQ(-1, layout.inputs[PAD_RIGHTTRIGGER].half);
+    EXPECT_EQ(0, layout.inputs[PAD_B].kind);
+    for (const char* bad : {"a:c1", "a:b", "dpup:h0.3", "a:+b2", "a:bx"}) {
+        PadLayout other = {};
+        EXPECT_FALSE(ReadPadMapping(bad, other)) << bad;
+        EXPECT_EQ(0, other.inputs[PAD_A].kind + other.inputs[PAD_DPUP].kind) << bad;
+    }
+}
+
+// The player's controls file: a key and a pad button changed, bad lines named by number
+// while the others apply.
+TEST_F(EventFilter, TheControlsFileChangesKeysAndPadButtonsAndNamesBadLines)
+{
+    std::string folder = MakeTempDir();
+    std::string path = folder + "/my controls.txt";
+    ASSERT_TRUE(WriteWholeFile(path, "# mine\n"
+                                     "key Z = X\n"
+                                     "key Space = none\n"
+                                     "pad a = A   # the lower button leaves\n"
+                                     "pad x = X\n"
+                                     "key Nope = X\n"
+                                     "key Q = fire\n"
+                                     "\n"
+                                     "jump = X\n"
+                                     "pad dpup = A\n"
+                                     "key keypad 0 = stick click\n"));
+    ControlsFile = path.c_str();
+    fflush(stderr);
+    testing::internal::CaptureStderr();
+    InstallControls();
+    std::string complaints = testing::internal::GetCapturedStderr();
+    ControlsFile = NULL;
+    RemoveFolder(folder);
+    EXPECT_EQ(path + ":6: no key is called 'Nope'\n" + path + ":7: no console button is called 'fire'\n" + path +
+                  ":9: a line starts with 'key' or 'pad', not 'jump'\n" + path +
+                  ":10: the pad's 'dpup' is the stick and cannot be changed\n",
+              complaints);
+    filter = SDL_GetEventFilter();
+    Key(SDLK_z, true);
+    Key(SDLK_SPACE, true);
+    Key(SDLK_x, true);
+    Key(SDLK_KP0, true);
+    PadButton(0, true);
+    PadButton(2, true);
+    EXPECT_EQ(Presses({{BUTTON_X, true}, {BUTTON_X, true}, {BUTTON_CLICK, true}, {BUTTON_A, true}, {BUTTON_X, true}}),
+              Drain());
 }
 
 // At the end of the process: whether SDL was still up, and which waits were made.

@@ -37,41 +37,16 @@ started=$SECONDS
 say() { echo "[console-build] $*"; }
 
 tools/setup.sh arm
-run_as_root=()
-[ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
 
 # ---- 1. The sysroot ------------------------------------------------------------------------
 # The headers and link files the game and its tests build against, and the libraries they
 # run with, with everything those need in turn at run time.
 headers=(libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libgtest-dev zlib1g-dev)
 roots=(libsdl1.2debian libsdl-image1.2 libsdl-mixer1.2 zlib1g libc6 libstdc++6)
-if [ "$(cat "$sysroot/.roots" 2>/dev/null)" != "${headers[*]} ${roots[*]}" ]; then
-  say "making the ARM sysroot in $sysroot"
-  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    "${run_as_root[@]}" dpkg --add-architecture "$arch"
-  fi
-  if ! apt-cache show "libsdl1.2debian:$arch" >/dev/null 2>&1; then
-    "${run_as_root[@]}" apt-get update -qq
-  fi
-  # Every package the libraries depend on, for ARM. Left out: the programs among them (the
-  # C library's dependencies on dpkg and friends) and the other provider of SDL 1.2
-  # (sdl12-compat), which would stand in for the classic library.
-  mapfile -t packages < <(
-    apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
-      --no-replaces --no-enhances "${roots[@]/%/:$arch}" |
-      grep -E "^[a-z0-9][^ ]*:$arch\$" |
-      grep -v -E "^(dpkg|install-info|sysvinit-utils|tar|libsdl1\.2-compat[a-z-]*):" | sort -u)
-  packages+=("${headers[@]/%/:$arch}")
-  rm -rf "$out/debs" "$sysroot"
-  mkdir -p "$out/debs" "$sysroot"
-  # As root, apt would hand the download to its own user, who may not reach this folder.
-  sandbox=()
-  [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-  (cd "$out/debs" && apt-get download -qq "${sandbox[@]}" "${packages[@]}")
-  for deb in "$out"/debs/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
-  echo "${headers[*]} ${roots[*]}" >"$sysroot/.roots"
-  say "sysroot: ${#packages[@]} packages, $(du -sh "$sysroot" | cut -f1), $((SECONDS - started)) s"
-fi
+# The other provider of SDL 1.2 (sdl12-compat) is left out: it would stand in for the classic
+# library.
+source tools/lib/debian_sysroot.sh
+debian_sysroot "$arch" "$sysroot" "$out/debs" '^libsdl1\.2-compat[a-z-]*:' "${headers[*]}" "${roots[*]}"
 
 # ---- 2. The console build and the card's folder --------------------------------------------
 configure() {

@@ -17,6 +17,8 @@ set -euo pipefail
 #   page-test  the page's test in headless Chromium
 #   package    tools/make-deb.sh (cpack's shlibdeps needs file) and lintian for its test
 #   arm        tools/console-build.sh: the cross compiler, qemu, readelf and file for its checks
+#   handheld   tools/handheld-build.sh: the same for aarch64, and xmllint and python3 for the
+#              port folder's checks
 #   bench      the benchmark: Google Benchmark, valgrind's callgrind and its headers
 #   tests      ./run-tests: everything the full run builds and runs
 groups="
@@ -28,8 +30,9 @@ page       cmake make emscripten xmp vorbis-tools
 page-test  @page chromium python3-websocket python3-pil
 package    @play dpkg-dev file lintian
 arm        cmake make pkg-config file binutils crossbuild-essential-armel qemu-user
+handheld   cmake make pkg-config file binutils crossbuild-essential-arm64 qemu-user libxml2-utils python3
 bench      @play libbenchmark-dev valgrind
-tests      @unit @window @fuzz @page-test @package @arm
+tests      @unit @window @fuzz @page-test @package @arm @handheld
 "
 
 # packages_of GROUP: prints the group's packages, those of the groups it takes in included.

@@ -1,58 +1,32 @@
-// The keyboard and gamepad tables and the event filter that applies them (with the mouse's
-// aiming clicks during a game).
+// The event filter that applies the key table and the platform's pad layout (with the
+// mouse's aiming clicks during a game).
 //
 // On the console the game reads joystick 0's 19 buttons as they come. With a keyboard or a
 // gamepad the filter turns their events into those same button numbers before the game
 // sees any event.
 #include "system/controls.h"
 
+#include "system/button_events.h"
 #include "system/buttons.h"
+#include "system/key_table.h"
+#include "system/pad_layout.h"
 #include "system/platform.h"
 #include "system/pointer_aim.h"
 
 volatile sig_atomic_t CloseRequested = 0;
 int FullscreenRequested = 0;
 
-struct KeyButton {
-    SDLKey key;
-    int button;
-};
+// The keys now in force: the shipped table, as the player's controls file changed it.
+enum { MAX_KEYS = 96 };
+static KeyButton Keys[MAX_KEYS];
+static int KeyCount = -1;
 
-// Keys that stand for one button each. The arrow keys are handled apart, so that two of
-// them held together give a diagonal.
-static const KeyButton KeyButtons[] = {
-    {SDLK_KP7, BUTTON_UP_LEFT},
-    {SDLK_KP8, BUTTON_UP},
-    {SDLK_KP9, BUTTON_UP_RIGHT},
-    {SDLK_KP4, BUTTON_LEFT},
-    {SDLK_KP6, BUTTON_RIGHT},
-    {SDLK_KP1, BUTTON_DOWN_LEFT},
-    {SDLK_KP2, BUTTON_DOWN},
-    {SDLK_KP3, BUTTON_DOWN_RIGHT},
-    {SDLK_KP5, BUTTON_CLICK},
-    {SDLK_RETURN, BUTTON_START},
-    {SDLK_KP_ENTER, BUTTON_START},
-    {SDLK_TAB, BUTTON_SELECT},
-    {SDLK_a, BUTTON_A},
-    {SDLK_ESCAPE, BUTTON_A},
-    {SDLK_b, BUTTON_B},
-    {SDLK_BACKSPACE, BUTTON_B},
-    {SDLK_x, BUTTON_X},
-    {SDLK_SPACE, BUTTON_X},
-    {SDLK_y, BUTTON_Y},
-    {SDLK_l, BUTTON_L},
-    {SDLK_r, BUTTON_R},
-    {SDLK_PLUS, BUTTON_VOL_UP},
-    {SDLK_EQUALS, BUTTON_VOL_UP},
-    {SDLK_KP_PLUS, BUTTON_VOL_UP},
-    {SDLK_MINUS, BUTTON_VOL_DOWN},
-    {SDLK_KP_MINUS, BUTTON_VOL_DOWN},
-};
-
-// A gamepad in the common layout: A, B, X, Y, the shoulders, Back, Start, guide, stick clicks.
-static const int PadButtons[] = {
-    BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_L, BUTTON_R, BUTTON_SELECT, BUTTON_START, -1, BUTTON_CLICK,
-};
+static void UseDefaultKeysOnce()
+{
+    if (KeyCount >= 0) return;
+    KeyCount = 0;
+    for (int i = 0; i < DEFAULT_KEY_COUNT && i < MAX_KEYS; ++i) Keys[KeyCount++] = DefaultKeys[i];
+}
 
 // Stick axes within this distance of the middle count as centred.
 static const int PAD_DEAD_ZONE = 16000;
@@ -70,48 +44,81 @@ static int DirectionButton(int vertical, int horizontal)
 
 int ButtonForKey(SDLKey key)
 {
-    for (const KeyButton& entry : KeyButtons)
-        if (entry.key == key) return entry.button;
+    UseDefaultKeysOnce();
+    for (int i = 0; i < KeyCount; ++i)
+        if (Keys[i].key == key) return Keys[i].button;
     return -1;
 }
 
-int ButtonForPadButton(int padButton)
+bool BindKey(SDLKey key, int button)
 {
-    int count = (int)(sizeof PadButtons / sizeof PadButtons[0]);
-    if (padButton < 0 || padButton >= count) return -1;
-    return PadButtons[padButton];
+    UseDefaultKeysOnce();
+    int i = 0;
+    while (i < KeyCount && Keys[i].key != key) ++i;
+    if (button < 0) {
+        if (i < KeyCount) Keys[i] = Keys[--KeyCount];
+        return true;
+    }
+    if (i == MAX_KEYS) return false;
+    if (i == KeyCount) ++KeyCount;
+    Keys[i] = {key, button};
+    return true;
+}
+
+// The direction of held bits (1 up, 2 left, 4 down, 8 right): opposites cancel.
+static int DirectionOfBits(int bits)
+{
+    int vertical = (bits & 1) && !(bits & 4) ? -1 : (bits & 4) && !(bits & 1) ? 1 : 0;
+    int horizontal = (bits & 2) && !(bits & 8) ? -1 : (bits & 8) && !(bits & 2) ? 1 : 0;
+    return DirectionButton(vertical, horizontal);
 }
 
 int ButtonForHat(Uint8 hat)
 {
-    int vertical = (hat & SDL_HAT_UP) ? -1 : (hat & SDL_HAT_DOWN) ? 1 : 0;
-    int horizontal = (hat & SDL_HAT_LEFT) ? -1 : (hat & SDL_HAT_RIGHT) ? 1 : 0;
-    return DirectionButton(vertical, horizontal);
+    int bits = ((hat & SDL_HAT_UP) ? 1 : 0) | ((hat & SDL_HAT_LEFT) ? 2 : 0) | ((hat & SDL_HAT_DOWN) ? 4 : 0) |
+               ((hat & SDL_HAT_RIGHT) ? 8 : 0);
+    return DirectionOfBits(bits);
 }
 
-// Set while the filter pushes, so that an SDL that filters pushed events lets ours through.
-static bool Pushing = false;
+// The D-pad's direction bits, as the arrows': 1 up, 2 left, 4 down, 8 right.
+static int DpadBit(int position)
+{
+    switch (position) {
+    case PAD_DPUP:
+        return 1;
+    case PAD_DPLEFT:
+        return 2;
+    case PAD_DPDOWN:
+        return 4;
+    case PAD_DPRIGHT:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+int ButtonForPadButton(int padButton)
+{
+    for (int position = 0; position < PAD_POSITION_COUNT; ++position) {
+        const PadInput& input = ActivePad.inputs[position];
+        if (input.kind != 'b' || input.index != padButton) continue;
+        if (IsDpadPosition(position)) return DirectionOfBits(DpadBit(position));
+        return PadButtons[position];
+    }
+    return -1;
+}
 
 // The direction each stick-like source holds now, -1 for none.
 static int ArrowDirection = -1;
-static int HatDirection = -1;
+static int DpadDirection = -1;
 static int AxisDirection = -1;
 static int HeldArrows = 0;  // bits: 1 up, 2 left, 4 down, 8 right
+static int HeldDpad = 0;    // the same bits for the pad's D-pad, from buttons, a hat or axes
 static Sint16 AxisX = 0;
 static Sint16 AxisY = 0;
-
-void PushButtonEvent(int button, bool down)
-{
-    SDL_Event event;
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = (Uint8)button;
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    Pushing = true;
-    SDL_PushEvent(&event);
-    Pushing = false;
-}
+// Which positions of the pad are held now, for hats and axes, which report no press of
+// their own: a change of state is a press or a release.
+static bool PositionHeld[PAD_POSITION_COUNT];
 
 // A stick moving from one direction to another releases the old button and presses the new.
 static void MoveStick(int& held, int next)
@@ -179,9 +186,7 @@ static void PushTypedCharacter(int character)
     event.type = SDL_USEREVENT;
     event.user.type = SDL_USEREVENT;
     event.user.code = character;
-    Pushing = true;
-    SDL_PushEvent(&event);
-    Pushing = false;
+    PushGameEvent(&event);
 }
 
 // True when the key was taken as typing: its press typed a character, or it is the release
@@ -216,9 +221,7 @@ static void TranslateKey(const SDL_KeyboardEvent& key)
     int bit = ArrowBit(key.keysym.sym);
     if (bit) {
         HeldArrows = down ? (HeldArrows | bit) : (HeldArrows & ~bit);
-        int vertical = (HeldArrows & 1) && !(HeldArrows & 4) ? -1 : (HeldArrows & 4) && !(HeldArrows & 1) ? 1 : 0;
-        int horizontal = (HeldArrows & 2) && !(HeldArrows & 8) ? -1 : (HeldArrows & 8) && !(HeldArrows & 2) ? 1 : 0;
-        MoveStick(ArrowDirection, DirectionButton(vertical, horizontal));
+        MoveStick(ArrowDirection, DirectionOfBits(HeldArrows));
         return;
     }
     if (TypeKey(key)) return;
@@ -244,9 +247,77 @@ static int AxisSign(Sint16 value)
     return value < -PAD_DEAD_ZONE ? -1 : value > PAD_DEAD_ZONE ? 1 : 0;
 }
 
+// A position of the pad pressed or let go: the D-pad moves the stick, the rest press the
+// console button of their position.
+static void PressPosition(int position, bool down)
+{
+    if (IsDpadPosition(position)) {
+        HeldDpad = down ? (HeldDpad | DpadBit(position)) : (HeldDpad & ~DpadBit(position));
+        MoveStick(DpadDirection, DirectionOfBits(HeldDpad));
+        return;
+    }
+    if (PadButtons[position] >= 0) PushButtonEvent(PadButtons[position], down);
+}
+
+static void TranslatePadButton(const SDL_JoyButtonEvent& button)
+{
+    bool down = button.type == SDL_JOYBUTTONDOWN;
+    for (int position = 0; position < PAD_POSITION_COUNT; ++position) {
+        const PadInput& input = ActivePad.inputs[position];
+        if (input.kind == 'b' && input.index == button.button) PressPosition(position, down);
+    }
+}
+
+// A hat's positions that changed; the D-pad's move together, so that a diagonal is one move.
+static void TranslatePadHat(const SDL_JoyHatEvent& hat)
+{
+    int dpad = HeldDpad;
+    for (int position = 0; position < PAD_POSITION_COUNT; ++position) {
+        const PadInput& input = ActivePad.inputs[position];
+        if (input.kind != 'h' || input.index != hat.hat) continue;
+        bool down = (hat.value & input.hatBit) != 0;
+        if (IsDpadPosition(position)) {
+            dpad = down ? (dpad | DpadBit(position)) : (dpad & ~DpadBit(position));
+        } else if (down != PositionHeld[position]) {
+            PositionHeld[position] = down;
+            PressPosition(position, down);
+        }
+    }
+    HeldDpad = dpad;
+    MoveStick(DpadDirection, DirectionOfBits(HeldDpad));
+}
+
+// Whether an axis holds a button-like position down: a half axis past the dead zone, a whole
+// one (a trigger, which rests at one end) past its middle.
+static bool AxisHolds(const PadInput& input, int value)
+{
+    if (input.inverted) value = -value - 1;
+    if (input.half > 0) return value > PAD_DEAD_ZONE;
+    if (input.half < 0) return value < -PAD_DEAD_ZONE;
+    return value > 0;
+}
+
+static void TranslatePadAxis(const SDL_JoyAxisEvent& axis)
+{
+    for (int position = 0; position < PAD_POSITION_COUNT; ++position) {
+        const PadInput& input = ActivePad.inputs[position];
+        if (input.kind != 'a' || input.index != axis.axis) continue;
+        Sint16 value = input.inverted ? (Sint16)(-axis.value - 1) : axis.value;
+        if (position == PAD_LEFTX || position == PAD_LEFTY) {
+            (position == PAD_LEFTX ? AxisX : AxisY) = value;
+            MoveStick(AxisDirection, DirectionButton(AxisSign(AxisY), AxisSign(AxisX)));
+            continue;
+        }
+        bool down = AxisHolds(input, axis.value);
+        if (down == PositionHeld[position]) continue;
+        PositionHeld[position] = down;
+        PressPosition(position, down);
+    }
+}
+
 int TranslateEvent(const SDL_Event* event)
 {
-    if (Pushing) return 1;
+    if (PushingGameEvent()) return 1;
     switch (event->type) {
     case SDL_QUIT:
         CloseRequested = 1;
@@ -256,20 +327,16 @@ int TranslateEvent(const SDL_Event* event)
         TranslateKey(event->key);
         return 0;
     case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP: {
-        int button = ButtonForPadButton(event->jbutton.button);
-        if (button >= 0) PushButtonEvent(button, event->type == SDL_JOYBUTTONDOWN);
+    case SDL_JOYBUTTONUP:
+        TranslatePadButton(event->jbutton);
         return 0;
-    }
     case SDL_JOYHATMOTION:
-        if (event->jhat.hat == 0) MoveStick(HatDirection, ButtonForHat(event->jhat.value));
+        TranslatePadHat(event->jhat);
         return 0;
     case SDL_MOUSEBUTTONDOWN:
         return TranslateClick(event->button) ? 0 : 1;
     case SDL_JOYAXISMOTION:
-        if (event->jaxis.axis == 0) AxisX = event->jaxis.value;
-        if (event->jaxis.axis == 1) AxisY = event->jaxis.value;
-        if (event->jaxis.axis <= 1) MoveStick(AxisDirection, DirectionButton(AxisSign(AxisY), AxisSign(AxisX)));
+        TranslatePadAxis(event->jaxis);
         return 0;
     default:
         return 1;

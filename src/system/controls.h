@@ -1,10 +1,12 @@
 // Keys and a gamepad as the console's buttons: what a desktop (or any platform with a
-// keyboard) puts in place of the console's joystick.
+// keyboard or a pad other than the console's) puts in place of the console's joystick.
 #ifndef GALLERY_SYSTEM_CONTROLS_H
 #define GALLERY_SYSTEM_CONTROLS_H
 
 #include <SDL.h>
 #include <signal.h>
+
+#include "system/button_events.h"
 
 // Set by TranslateEvent when the window is asked to close (the console has no window), and
 // on a desktop by the SIGTERM handler.
@@ -22,16 +24,16 @@ extern int FullscreenRequested;
 // Returns 1 for an event SDL should queue, 0 for one it should drop.
 int TranslateEvent(const SDL_Event* event);
 
-// Puts the press (down) or release of a console button in SDL's queue, as the filter does
-// for every key and gamepad event it translates.
-void PushButtonEvent(int button, bool down);
-
 // Whether name entry takes typed characters now (TypeWithKeys).
 bool TypingWithKeys();
 
-// Returns the button for a key that maps to one button, or -1.
+// Returns the button for a key that maps to one button, or -1: the key table
+// (key_table.cpp) as the player's controls file changed it.
 int ButtonForKey(SDLKey key);
-// Returns the button for a gamepad button number, or -1.
+// Makes the key stand for the button from now on (-1: for none). Returns false when the
+// table is full.
+bool BindKey(SDLKey key, int button);
+// Returns the button for a button number of the active pad (ActivePad), or -1.
 int ButtonForPadButton(int padButton);
 // Returns the stick direction button for a hat value, or -1 when centred.
 int ButtonForHat(Uint8 hat);

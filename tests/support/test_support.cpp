@@ -8,6 +8,7 @@
 #include "media/BitmapFont.h"
 #include "media/static_animation.h"
 #include "shell/startup.h"
+#include "system/button_events.h"
 #include "system/platform.h"
 
 void UseDummyDrivers()
@@ -50,13 +51,7 @@ void OpenTestGame()
 
 void PushButton(int button, bool down)
 {
-    SDL_Event event;
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = (Uint8)button;
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
+    PushButtonEvent(button, down);
 }
 
 void TapButton(int button)

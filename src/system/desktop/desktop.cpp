@@ -8,6 +8,8 @@
 #include <string.h>
 
 #include "system/controls.h"
+#include "system/controls_file.h"
+#include "system/desktop/desktop_pads.h"
 #include "system/desktop/desktop_folders.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_screen.h"
@@ -75,6 +77,10 @@ Uint32 ColourKeyOf(const SDL_Surface* surface)
 
 void InstallControls()
 {
+    UseDesktopPad();
+    // The player's changes, from the folder the game plays in (beside scores.dat) or the
+    // file --controls named.
+    ReadControlsFile(ControlsFile ? ControlsFile : CONTROLS_FILE, ControlsFile != NULL);
     SDL_SetEventFilter(FilterWindowEvent);
     // After SDL_Init, whose own handler this replaces.
     struct sigaction action;

@@ -2,6 +2,10 @@
 #ifndef GALLERY_SYSTEM_DESKTOP_OPTIONS_H
 #define GALLERY_SYSTEM_DESKTOP_OPTIONS_H
 
+// Set by --controls FILE: the player's controls file to read in place of controls.txt in
+// the game's folder, as an absolute path; NULL when not given.
+extern const char* ControlsFile;
+
 // Set by --fullscreen: the screen opens on the whole display.
 extern int StartFullscreen;
 
