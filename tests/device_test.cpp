@@ -219,8 +219,15 @@ const HatRow Hats[] = {
 
 TEST(DeviceTables, EveryReadmeKeyGivesItsButton)
 {
-    for (const KeyRow& row : ReadmeKeys())
+    std::vector<KeyRow> rows = ReadmeKeys();
+    for (const KeyRow& row : rows)
         EXPECT_EQ(row.arrow ? -1 : row.button, ButtonForKey(row.key)) << SDL_GetKeyName(row.key);
+    // And the other way: every key of the code's table is in README's, on its button's row.
+    for (int i = 0; i < DEFAULT_KEY_COUNT; ++i)
+        EXPECT_TRUE(std::any_of(
+            rows.begin(), rows.end(),
+            [&](const KeyRow& r) { return r.key == DefaultKeys[i].key && r.button == DefaultKeys[i].button; }))
+            << KeyName(DefaultKeys[i].key) << " is not in README.md's key table";
 }
 
 TEST(DeviceTables, OtherKeysGiveNoButton)
@@ -636,6 +643,87 @@ TEST_F(EventFilter, EachKnownPadReachesTheConsolesButtonsByPosition)
         EXPECT_EQ(expected, Drain()) << row.pad << ": " << row.label << " (button " << row.padButton << ")";
         EXPECT_EQ(row.button, ButtonForPadButton(row.padButton)) << row.pad << ": " << row.label;
     }
+}
+
+// README.md's pad table by layout, read from README.md: each column's console button is the
+// one its position stands for, and each pad the row names has the row's numbers.
+TEST(DeviceTables, ReadmesPadTableIsTheCodes)
+{
+    // The columns after the first: the positions each stands for.
+    const std::vector<std::vector<int>> columns = {
+        {PAD_A},
+        {PAD_X},
+        {PAD_B},
+        {PAD_Y},
+        {PAD_LEFTSHOULDER, PAD_RIGHTSHOULDER},
+        {PAD_BACK},
+        {PAD_START},
+        {PAD_LEFTSTICK},
+        {PAD_LEFTTRIGGER, PAD_RIGHTTRIGGER},
+        {PAD_DPUP, PAD_DPDOWN, PAD_DPLEFT, PAD_DPRIGHT},
+    };
+    std::string readme = ReadWholeFile(SOURCE_DIR "/README.md");
+    size_t at = readme.find("\n| Pad (SDL's name holds) |");
+    ASSERT_NE(std::string::npos, at) << "README.md has no pad table";
+    std::vector<std::string> header = Split(readme.substr(at + 1, readme.find('\n', at + 1) - at - 1), '|');
+    ASSERT_EQ(columns.size() + 3, header.size());
+    // "lower: X", "L, R", "volume down, up": the buttons its positions give.
+    for (size_t c = 0; c + 1 < columns.size(); ++c) {
+        std::string heading = header[c + 2];
+        std::vector<std::string> names = Split(heading.substr(heading.find(':') + 1), ',');
+        if (names.size() == 2 && names[1] == "up") names = {"volume down", "volume up"};
+        ASSERT_EQ(columns[c].size(), names.size()) << heading;
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(ButtonNamed(names[i].c_str()), PadButtons[columns[c][i]]) << heading;
+    }
+    int rows = 0;
+    for (at = readme.find('\n', at + 1); readme.compare(at, 2, "\n|") == 0; at = readme.find('\n', at + 1)) {
+        std::vector<std::string> cells = Split(readme.substr(at + 1, readme.find('\n', at + 1) - at - 1), '|');
+        if (cells.size() != header.size() || cells[1].compare(0, 3, "---") == 0) continue;
+        ++rows;
+        // The quoted names, or a name no row holds for "any other pad".
+        std::vector<std::string> pads;
+        for (size_t q = cells[1].find('"'); q != std::string::npos; q = cells[1].find('"', q + 1)) {
+            size_t end = cells[1].find('"', q + 1);
+            pads.push_back(cells[1].substr(q + 1, end - q - 1));
+            q = end;
+        }
+        if (pads.empty()) pads.push_back("Some Unknown Pad");
+        for (const std::string& pad : pads) {
+            PadLayout layout = ChoosePadLayout(pad.c_str(), DesktopPads, DESKTOP_PAD_COUNT, NULL);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                std::string cell = cells[c + 2];
+                SCOPED_TRACE(pad + ", column '" + header[c + 2] + "': " + cell);
+                char kind = 'b';
+                std::vector<int> numbers;
+                int first, last;
+                if (cell == "none") {
+                    kind = 0;
+                    numbers.assign(columns[c].size(), 0);
+                } else if (sscanf(cell.c_str(), "hat %d", &first) == 1) {
+                    kind = 'h';
+                    numbers.assign(4, first);
+                } else if (sscanf(cell.c_str(), "buttons %d-%d", &first, &last) == 2) {
+                    for (int n = first; n <= last; ++n) numbers.push_back(n);
+                } else {
+                    if (cell.compare(0, 5, "axes ") == 0) {
+                        kind = 'a';
+                        cell = cell.substr(5);
+                    }
+                    for (const std::string& n : Split(cell, ',')) numbers.push_back(atoi(n.c_str()));
+                }
+                ASSERT_EQ(columns[c].size(), numbers.size());
+                for (size_t i = 0; i < numbers.size(); ++i) {
+                    const PadInput& input = layout.inputs[columns[c][i]];
+                    EXPECT_EQ(kind, input.kind);
+                    if (kind) {
+                        EXPECT_EQ(numbers[i], input.index);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(6, rows) << "README.md's pad table has a row for each layout";
 }
 
 // A mapping given for the pad in SDL_GAMECONTROLLERCONFIG (as a port manager sets it for a

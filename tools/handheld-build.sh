@@ -94,12 +94,12 @@ if readelf -d "$port/penga" | grep -q -E "RPATH|RUNPATH"; then
 fi
 
 # The libraries: what the game needs, and what those need in turn, but for the C library's
-# own (the device's), SDL 2 (the device's, with its KMS/DRM video and its sound) and
-# libstdc++ and libgcc (linked into the game). sdl12-compat stands in for SDL 1.2.
+# own and the device's SDL 2 (with its KMS/DRM video and its sound) and ALSA's library, which
+# SDL 2 loads with the device's own sound plugins. sdl12-compat stands in for SDL 1.2.
 system_library() {
   case "$1" in
     libc.so.* | libm.so.* | libdl.so.* | libpthread.so.* | librt.so.* | libresolv.so.* | libutil.so.* | \
-      ld-linux-aarch64.so.* | libSDL2-2.0.so.0) return 0 ;;
+      ld-linux-aarch64.so.* | libSDL2-2.0.so.0 | libasound.so.2) return 0 ;;
   esac
   return 1
 }

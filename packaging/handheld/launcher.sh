@@ -41,6 +41,9 @@ fi
 if [ -n "${sdl_controllerconfig:-}" ]; then
   export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
 fi
+# sdl12-compat's game-controller mode numbers the pad's buttons anew under the same name; the
+# game reads the pad's own numbers, by its name and the mapping above.
+unset SDL12COMPAT_USE_GAME_CONTROLLERS
 
 # The C library: the game's libraries ask for glibc @GLIBC@.
 needed="@GLIBC@"

@@ -72,10 +72,12 @@ static const struct {
     {SDLK_PAGEDOWN, "Page Down"},
 };
 
+// clang-format off
 static const char* const ButtonNames[BUTTON_COUNT] = {
-    "up", "up-left", "left", "down-left", "down", "down-right", "right",     "up-right",    "START",       "SELECT",
-    "L",  "R",       "A",    "B",         "Y",    "X",          "volume up", "volume down", "stick click",
+    "up", "up-left", "left", "down-left", "down", "down-right", "right", "up-right",
+    "START", "SELECT", "L", "R", "A", "B", "Y", "X", "volume up", "volume down", "stick click",
 };
+// clang-format on
 
 const char* KeyName(SDLKey key)
 {

@@ -8,34 +8,22 @@
 
 #include "system/buttons.h"
 
+// clang-format off
 const char* const PadPositionNames[PAD_POSITION_COUNT] = {
-    "a",
-    "b",
-    "x",
-    "y",
-    "back",
-    "guide",
-    "start",
-    "leftstick",
-    "rightstick",
-    "leftshoulder",
-    "rightshoulder",
-    "lefttrigger",
-    "righttrigger",
-    "dpup",
-    "dpdown",
-    "dpleft",
-    "dpright",
-    "leftx",
-    "lefty",
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+    "rightshoulder", "lefttrigger", "righttrigger", "dpup", "dpdown", "dpleft", "dpright", "leftx", "lefty",
 };
 
 // The console's face buttons by position: X sat lowest (fire), A left, B right, Y top.
 int PadButtons[PAD_POSITION_COUNT] = {
-    BUTTON_X, BUTTON_B, BUTTON_A, BUTTON_Y,        BUTTON_SELECT, -1, BUTTON_START, BUTTON_CLICK,
-    -1,       BUTTON_L, BUTTON_R, BUTTON_VOL_DOWN, BUTTON_VOL_UP, -1, -1,           -1,
-    -1,       -1,       -1,
+    BUTTON_X, BUTTON_B, BUTTON_A, BUTTON_Y,  // a (lower), b (right), x (left), y (top)
+    BUTTON_SELECT, -1, BUTTON_START,         // back, guide, start
+    BUTTON_CLICK, -1,                        // the stick clicks
+    BUTTON_L, BUTTON_R,                      // the shoulders
+    BUTTON_VOL_DOWN, BUTTON_VOL_UP,          // the triggers
+    -1, -1, -1, -1, -1, -1,                  // the D-pad and the left stick: the stick
 };
+// clang-format on
 
 PadLayout ActivePad = {};
 

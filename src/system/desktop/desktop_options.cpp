@@ -47,6 +47,13 @@ static void WriteKeys(FILE* out)
     }
 }
 
+void WriteUsage(FILE* out)
+{
+    fputs(Usage, out);
+    WriteKeys(out);
+    fputs(UsageEnd, out);
+}
+
 // A scale as written on the command line, or 0 when it is not one.
 static int ScaleOf(const char* text)
 {
@@ -64,9 +71,7 @@ void ReadOptions(int argc, char** argv)
         if (strcmp(argv[i], "--fullscreen") == 0) {
             StartFullscreen = 1;
         } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
-            fputs(Usage, stdout);
-            WriteKeys(stdout);
-            fputs(UsageEnd, stdout);
+            WriteUsage(stdout);
             exit(EXIT_SUCCESS);
         } else if (strcmp(argv[i], "--controls") == 0) {
             if (i + 1 >= argc) {

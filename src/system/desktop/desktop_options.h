@@ -2,6 +2,8 @@
 #ifndef GALLERY_SYSTEM_DESKTOP_OPTIONS_H
 #define GALLERY_SYSTEM_DESKTOP_OPTIONS_H
 
+#include <stdio.h>
+
 // Set by --controls FILE: the player's controls file to read in place of controls.txt in
 // the game's folder, as an absolute path; NULL when not given.
 extern const char* ControlsFile;
@@ -19,5 +21,8 @@ enum { DEFAULT_WINDOW_SCALE = 3, MAX_WINDOW_SCALE = 16 };
 // to standard output and ends with status 0; an option it does not know, or a scale that is
 // not a whole number from 1 to MAX_WINDOW_SCALE, gets one line on standard error and status 2.
 void ReadOptions(int argc, char** argv);
+
+// The usage --help writes, the keys from the key table.
+void WriteUsage(FILE* out);
 
 #endif
