@@ -273,7 +273,9 @@ TEST(DesktopOptions, HelpPrintsTheUsageAndAnUnknownOptionFails)
         int status;
         const char* output;  // standard output and error together
     } rows[] = {
-        {{"gallery", "--help"}, 0, "^usage: gallery \\[--scale N\\] \\[--fullscreen\\] \\[--help\\]\n(.+\n)+$"},
+        {{"gallery", "--help"},
+         0,
+         "^usage: gallery \\[--scale N\\] \\[--fullscreen\\] \\[--controls FILE\\] \\[--help\\]\n(.+\n)+$"},
         {{"gallery", "--scale", "2", "--scale=4", "-h"}, 0, "^usage: gallery"},
         {{"gallery", "--fullscreen", "-h"}, 0, "^usage: gallery"},
         {{"gallery", "--fast"}, 2, "^gallery: unknown option --fast [^\n]*\n$"},
@@ -281,6 +283,7 @@ TEST(DesktopOptions, HelpPrintsTheUsageAndAnUnknownOptionFails)
         {{"gallery", "--scale", "0"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not '0'\n$"},
         {{"gallery", "--scale=3x"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not '3x'\n$"},
         {{"gallery", "--scale"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not ''\n$"},
+        {{"gallery", "--controls"}, 2, "^gallery: --controls needs a file\n$"},
     };
     for (auto& row : rows) {
         std::vector<char*> argv;
