@@ -105,7 +105,7 @@ const char* KeyName(SDLKey key)
 
 SDLKey KeyNamed(const char* name)
 {
-    for (int key = SDLK_FIRST; key < SDLK_LAST; ++key) {
+    for (int key = 0; key < SDLK_LAST; ++key) {
         const char* known = KeyName((SDLKey)key);
         if (known && strcasecmp(known, name) == 0) return (SDLKey)key;
     }
