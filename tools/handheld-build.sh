@@ -115,6 +115,7 @@ find_library() {
 }
 needed_of() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 queue=($(needed_of "$port/penga"))
+: >"$out/library-sources"
 missing=()
 while [ ${#queue[@]} -gt 0 ]; do
   name="${queue[0]}"
@@ -126,6 +127,7 @@ while [ ${#queue[@]} -gt 0 ]; do
     continue
   fi
   cp -L "$path" "$port/libs/$name"
+  echo "$name ${path#"$sysroot"}" >>"$out/library-sources"
   queue+=($(needed_of "$port/libs/$name"))
 done
 if [ ${#missing[@]} -ne 0 ]; then
@@ -140,16 +142,17 @@ cp packaging/copyright "$port/licences/penga.copyright"
 owners="$out/file-owners"
 for deb in "$out"/debs/*.deb; do
   package="$(dpkg-deb -f "$deb" Package)"
-  dpkg-deb -c "$deb" | awk -v package="$package" '{ n = split($6, part, "/"); print part[n], package }'
+  dpkg-deb -c "$deb" | awk -v package="$package" '{ sub(/^\./, "", $6); print $6, package }'
 done >"$owners"
-for lib in "$port"/libs/*; do
-  owner="$(awk -v name="$(basename "$lib")" '$1 == name { print $2; exit }' "$owners")"
+# Where two packages hold the same path, the one unpacked last is the file copied.
+while read -r name path; do
+  owner="$(awk -v path="$path" '$1 == path { owner = $2 } END { print owner }' "$owners")"
   if [ -z "$owner" ] || [ ! -f "$sysroot/usr/share/doc/$owner/copyright" ]; then
-    say "no licence found for $(basename "$lib")"
+    say "no licence found for $name ($path)"
     exit 1
   fi
   cp "$sysroot/usr/share/doc/$owner/copyright" "$port/licences/$owner.copyright"
-done
+done <"$out/library-sources"
 
 # The lowest C library the folder runs on: the highest GLIBC_ version its files ask for.
 glibc="$(for file in "$port/penga" "$port"/libs/*; do readelf --version-info -W "$file"; done |
