@@ -306,6 +306,7 @@ TEST(DesktopScreen, AFlipSendsTheBandsThatChangedAndTheWholeWindowWhenItIsNewExp
     DisplayHeight = 1000;
     for (int depth : {32, 24, 16})
         for (int scale : {1, 2, 3}) {
+            if (depth == 16 && scale == 1) continue;  // the Screen is the window, flipped whole
             SCOPED_TRACE(testing::Message() << depth << "-bit display, scale " << scale);
             DisplayDepth = depth;
             WindowScale = scale;
@@ -365,8 +366,7 @@ TEST(DesktopScreen, AFlipSendsTheBandsThatChangedAndTheWholeWindowWhenItIsNewExp
                 SDL_Rect pixel = {step.atX, step.atY, 1, 1};
                 SDL_FillRect(Screen, &pixel, 0x4321);
                 EXPECT_EQ(FlipAndDescribe(), step.sent);
-                if (depth != 16 || scale != 1 || fullscreen)
-                    EXPECT_EQ(WrongBlocks(window, WindowPicture(), WindowPictureScale(), colourOf), 0);
+                EXPECT_EQ(WrongBlocks(window, WindowPicture(), WindowPictureScale(), colourOf), 0);
             }
             SDL_Quit();
         }

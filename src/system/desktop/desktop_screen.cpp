@@ -108,8 +108,6 @@ SDL_Surface* OpenWindow(Uint32 extraFlags)
         SDL_FreeSurface(OwnScreen);
         OwnScreen = NULL;
         Screen = Window;
-        RedrawDue = true;
-        SendDue = true;
         return Window;
     }
     RedrawDue = true;
@@ -212,10 +210,9 @@ template <typename Pixel> static SpanScaler ScalerFor(int scale)
     }
 }
 
-// The scaler of the window's format; none when the Screen is the window itself.
+// The scaler of the window's format.
 static SpanScaler WindowScaler()
 {
-    if (Screen == Window) return NULL;
     switch (Window->format->BytesPerPixel) {
     case 4:
         return ScalerFor<Uint32>(Scale);
@@ -251,7 +248,7 @@ static int FindChangedSpans()
     return changed;
 }
 
-// Called by FlipScreen when the Screen is ours or the window itself: scales the changed
+// Called by FlipScreen when the Screen is ours: scales the changed
 // spans into the window and sends SDL the bands of rows they lie in, or the whole window
 // when it is new or was exposed, or when most rows changed. A window that flips between two
 // buffers gets the spans of the last two flips, and the flip.
@@ -279,7 +276,7 @@ static void SendChangedRows()
         PagedFrom[y] = ChangedFrom[y];
         PagedTo[y] = ChangedTo[y];
         if (from >= to) continue;
-        if (scale) scale(y, from, to);
+        scale(y, from, to);
         SDL_Rect band = {(Sint16)(Picture.x + from * Scale), (Sint16)(Picture.y + y * Scale),
                          (Uint16)((to - from) * Scale), (Uint16)Scale};
         SDL_Rect* last = count ? &bands[count - 1] : NULL;
@@ -363,8 +360,9 @@ void FlipScreen()
 {
     WaitForFrameTick();
     if (WindowLost) return;
-    // The Screen is SDL's video surface or ours, unless a test set one itself.
-    if (Window && (Screen == Window || (OwnScreen && Screen == OwnScreen)))
+    // The Screen is ours, or SDL's video surface (where a whole 320x240 frame costs SDL no
+    // more than finding what changed would), or one a test set itself.
+    if (Window && OwnScreen && Screen == OwnScreen)
         SendChangedRows();
     else
         SDL_Flip(Screen);
