@@ -41,6 +41,11 @@ static void CountUnderCallgrind(bool window)
         CALLGRIND_ZERO_STATS;
         for (int i = 0; i < 10; ++i) {
             if (pass.setEachPass && !window) pass.setState();
+            // A 60th of a second after the last flip, as in play: sdl12-compat shows a frame
+            // sent in bands at the first event pump once that much has passed since its last
+            // showing, so passes run back to back would count a share of its showings that
+            // follows the machine's speed.
+            if (window) SDL_Delay(17);
             GamePass();
         }
         std::string game = std::string(pass.name) + " game", floor = std::string(pass.name) + " floor";

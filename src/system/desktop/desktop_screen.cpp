@@ -332,6 +332,7 @@ SDL_Surface* OpenScreen()
     // Classic SDL reads neither.
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    if (SDL_Linked_Version()->patch >= 50) PreferVisualWithAlpha();
     return OpenWindow(StartFullscreen ? SDL_FULLSCREEN : 0) ? Screen : NULL;
 }
 
