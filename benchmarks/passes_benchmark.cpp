@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <unistd.h>
 
 #include "passes.h"
 #include "system/desktop/desktop_options.h"
@@ -45,7 +46,7 @@ static void CountUnderCallgrind(bool window)
             // sent in bands at the first event pump once that much has passed since its last
             // showing, so passes run back to back would count a share of its showings that
             // follows the machine's speed.
-            if (window) SDL_Delay(17);
+            if (window) usleep(17000);
             GamePass();
         }
         std::string game = std::string(pass.name) + " game", floor = std::string(pass.name) + " floor";
