@@ -33,14 +33,28 @@ echo "== The window at 3x, sdl12-compat (the passes playing on, the flip include
 DISPLAY="$display" LD_LIBRARY_PATH="$compat" benchmarks/count_instructions.sh "$benchmark" --window --scale 3 |
   tee "$out/compat"
 
+# With a compositing manager, sdl12-compat's window takes the display's 32-bit visual: a
+# stand-in holds the manager's selection (and composites nothing).
+cc -O1 benchmarks/compositor_stand_in.c -o "$out/compositor" -lX11
+DISPLAY="$display" "$out/compositor" &
+compositor=$!
+trap 'kill "$compositor" "$xvfb" 2>/dev/null; rm -rf "$out"' EXIT
+sleep 0.5
+echo "== The window at 3x, sdl12-compat with a compositing manager (the window of 32 bits)"
+DISPLAY="$display" LD_LIBRARY_PATH="$compat" benchmarks/count_instructions.sh "$benchmark" --window --scale 3 |
+  tee "$out/composited"
+kill "$compositor"
+
 echo "== Playing and title passes side by side (instructions per pass)"
 awk 'FNR == 1 { file++ } $1 == "Playing" || $1 == "Title" { count[$1, file] = $2 }
   END {
-    printf "%-10s %14s %16s %16s\n", "pass", "dummy screen", "window, classic", "window, compat"
+    printf "%-10s %14s %16s %16s %20s\n", "pass", "dummy screen", "window, classic", "window, compat",
+      "compat, composited"
     split("Playing Title", passes, " ")
     for (i = 1; i <= 2; ++i)
-      printf "%-10s %14d %16d %16d\n", passes[i], count[passes[i], 1], count[passes[i], 2], count[passes[i], 3]
-  }' "$out/dummy" "$out/classic" "$out/compat"
+      printf "%-10s %14d %16d %16d %20d\n", passes[i], count[passes[i], 1], count[passes[i], 2],
+        count[passes[i], 3], count[passes[i], 4]
+  }' "$out/dummy" "$out/classic" "$out/compat" "$out/composited"
 
 echo "== The ARM build under qemu-arm -cpu arm926"
 benchmarks/count_arm_instructions.sh
