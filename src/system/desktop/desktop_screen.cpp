@@ -237,7 +237,10 @@ static int FindChangedSpans()
                 ChangedFrom[y] = ChangedTo[y] = 0;
                 continue;
             }
+            // Four pixels at a time, then one: the row differs somewhere.
+            while (memcmp(now + from, shown + from, 8) == 0) from += 4;
             while (now[from] == shown[from]) ++from;
+            while (memcmp(now + to - 4, shown + to - 4, 8) == 0) to -= 4;
             while (now[to - 1] == shown[to - 1]) --to;
         }
         memcpy(shown + from, now + from, (size_t)(to - from) * sizeof *now);
