@@ -251,10 +251,10 @@ static int FindChangedSpans()
     return changed;
 }
 
-// Called by FlipScreen when the Screen is ours: scales the changed
-// spans into the window and sends SDL the bands of rows they lie in, or the whole window
-// when it is new or was exposed, or when most rows changed. A window that flips between two
-// buffers gets the spans of the last two flips, and the flip.
+// Called by FlipScreen when the Screen is ours: scales the changed spans into the window
+// and sends SDL the bands of rows they lie in, or the whole window when it is new or was
+// exposed, or when most rows changed. A window that flips between two buffers gets the
+// spans of the last two flips, and the flip.
 static void SendChangedRows()
 {
     if (SDL_MUSTLOCK(Window) && SDL_LockSurface(Window) < 0) return;
