@@ -12,6 +12,7 @@ cmake --build build-bench -j"$(nproc)" --target passes_benchmark >/dev/null
 benchmark=build-bench/benchmarks/passes_benchmark
 
 out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
 echo "== SDL's dummy 16-bit screen"
 benchmarks/count_instructions.sh "$benchmark" | tee "$out/dummy"
 
