@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every instruction count of the benchmark in one command: SDL's dummy 16-bit screen (game
-# beside floor), the desktop window at 3x on the classic library and on sdl12-compat (in an
-# Xvfb of its own, 1280x1024 at 24 bits, no GPU; the game's passes playing on), the playing
-# and title passes of the three side by side, and the ARM build under qemu.
+# beside floor), the desktop window at 3x on the classic library and on sdl12-compat, with
+# and without a compositing manager (in an Xvfb of its own, 1280x1024 at 24 bits, no GPU; the
+# game's passes playing on), the playing and title passes of them all side by side, and the
+# ARM build under qemu.
 #   benchmarks/count_all.sh
 # Needs valgrind, Xvfb, sdl12-compat and what tools/console-build.sh needs.
 set -euo pipefail
