@@ -3,7 +3,8 @@
 # each kind, after one that loads and warms everything. Counts are stable from run to run,
 # unlike times on a shared machine.
 #   benchmarks/count_instructions.sh [path to passes_benchmark [--window]]
-# --window counts the passes in a real window of the DISPLAY, the flip's copy included.
+# --window counts the passes in a real window of the DISPLAY, the flip included, as they run in
+# play (the game's alone: see passes_benchmark.cpp).
 set -euo pipefail
 benchmark="${1:-build-bench/benchmarks/passes_benchmark}"
 shift || true
@@ -23,6 +24,9 @@ done | awk -F'\t' '{ split($1, words, " "); count[words[1], words[2]] = $2 / 10
     printf "%-12s %14s %14s %8s\n", "pass", "game instr", "floor instr", "ratio"
     for (i = 1; i <= n; ++i) {
       p = names[i]
-      printf "%-12s %14d %14d %8.2f\n", p, count[p, "game"], count[p, "floor"], count[p, "game"] / count[p, "floor"]
+      if ((p, "floor") in count)
+        printf "%-12s %14d %14d %8.2f\n", p, count[p, "game"], count[p, "floor"], count[p, "game"] / count[p, "floor"]
+      else
+        printf "%-12s %14d %14s %8s\n", p, count[p, "game"], "-", "-"
     }
   }'

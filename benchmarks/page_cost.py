@@ -2,7 +2,7 @@
 """What the page costs while it plays: for each site folder given (the page as
 tools/web-build.sh makes it, build-web/site), served locally and opened in one headless
 Chromium, the share of wall time its main thread is busy (DevTools' TaskDuration; script
-alone is ScriptDuration) and the CPU all of Chromium's processes use, on the title and in
+alone is ScriptDuration) and the CPU its own Chromium's processes use (no other browser's), on the title and in
 play (6 s each, after Enter), round after round so that two builds are measured side by side
 on the same machine at the same time.
 
@@ -23,19 +23,33 @@ import web_smoke  # noqa: E402
 SECONDS = 6
 
 
-def chromium_seconds():
-    """CPU seconds used so far by every Chromium process on the machine."""
-    total = 0
+def chromium_seconds(browser):
+    """CPU seconds used so far by this run's Chromium: its browser process and every process
+    under it (the zygote, renderers, the GPU and utility processes), those already ended and
+    waited for included, and no other browser on the machine."""
+    parents, seconds = {}, {}
     for stat in glob.glob("/proc/[0-9]*/stat"):
         try:
             with open(stat) as file:
                 text = file.read()
         except OSError:
             continue
-        if "chrom" not in text[text.index("(") + 1:text.rindex(")")].lower():
-            continue
         fields = text[text.rindex(")") + 2:].split()
-        total += int(fields[11]) + int(fields[12])
+        pid = int(stat.split("/")[2])
+        parents[pid] = int(fields[1])
+        # utime, stime, and cutime, cstime: what its children that ended used
+        seconds[pid] = sum(int(field) for field in fields[11:15])
+    ours, total = {browser.process.pid}, 0
+    for pid in sorted(parents):
+        # A process's line of parents, up to the browser's process or none of ours.
+        line, walk = [], pid
+        while walk in parents and walk not in ours and walk > 1 and walk not in line:
+            line.append(walk)
+            walk = parents[walk]
+        if walk in ours:
+            ours.update(line)
+    for pid in ours:
+        total += seconds.get(pid, 0)
     return total / os.sysconf("SC_CLK_TCK")
 
 
@@ -45,9 +59,9 @@ def metrics(browser):
 
 def phase_cost(browser):
     """(main thread busy %, script %, Chromium's CPU % of a core) over the next SECONDS."""
-    cpu, started, before = chromium_seconds(), time.monotonic(), metrics(browser)
+    cpu, started, before = chromium_seconds(browser), time.monotonic(), metrics(browser)
     time.sleep(SECONDS)
-    after, cpu, ended = metrics(browser), chromium_seconds() - cpu, time.monotonic()
+    after, cpu, ended = metrics(browser), chromium_seconds(browser) - cpu, time.monotonic()
     wall = after["Timestamp"] - before["Timestamp"]
     return (100 * (after["TaskDuration"] - before["TaskDuration"]) / wall,
             100 * (after["ScriptDuration"] - before["ScriptDuration"]) / wall,

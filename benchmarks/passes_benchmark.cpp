@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <unistd.h>
 
 #include "passes.h"
 #include "system/desktop/desktop_options.h"
@@ -30,18 +31,27 @@ static void FloorBenchmark(benchmark::State& state, PassKind* pass)
 }
 
 // Ten passes of each, game then floor, each group dumped under its own name.
-static void CountUnderCallgrind()
+// In a window the game's passes play on from the state set once, so that each flip finds
+// what a pass of play changes (a target's rise, the interference frame), and the floor,
+// whose frame never changes, is left out: its flips would find nothing to send.
+static void CountUnderCallgrind(bool window)
 {
     for (PassKind& pass : Passes) {
         pass.setState();
         GamePass();
         CALLGRIND_ZERO_STATS;
         for (int i = 0; i < 10; ++i) {
-            if (pass.setEachPass) pass.setState();
+            if (pass.setEachPass && !window) pass.setState();
+            // A 60th of a second after the last flip, as in play: sdl12-compat shows a frame
+            // sent in bands at the first event pump once that much has passed since its last
+            // showing, so passes run back to back would count a share of its showings that
+            // follows the machine's speed.
+            if (window) usleep(17000);
             GamePass();
         }
         std::string game = std::string(pass.name) + " game", floor = std::string(pass.name) + " floor";
         CALLGRIND_DUMP_STATS_AT(game.c_str());
+        if (window) continue;
         for (int i = 0; i < 10; ++i) DrawFrame(pass.frame);
         CALLGRIND_DUMP_STATS_AT(floor.c_str());
     }
@@ -87,7 +97,7 @@ int main(int argc, char** argv)
     argc = kept;
     SetUpPasses(window);
     if (count) {
-        CountUnderCallgrind();
+        CountUnderCallgrind(window);
         return 0;
     }
     for (PassKind& pass : Passes) {

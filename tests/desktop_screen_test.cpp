@@ -7,12 +7,23 @@
 #include <dlfcn.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "media/static_animation.h"
+#include "scores/high_score_table.h"
+#include "scores/name_entry.h"
+#include "session/game_session.h"
+#include "shell/startup.h"
+#include "support/files.h"
+#include "support/high_score_support.h"
 #include "system/buttons.h"
+#include "system/controls.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_screen.h"
 #include "system/platform.h"
 #include "support/pixels.h"
+#include "support/test_hooks.h"
 #include "support/test_support.h"
 
 // The display's depth as SDL_VideoModeOK answers it, and its size as SDL_GetVideoInfo tells
@@ -40,6 +51,43 @@ extern "C" const SDL_VideoInfo* SDL_GetVideoInfo()
     told.current_w = DisplayWidth;
     told.current_h = DisplayHeight;
     return &told;
+}
+
+// What each flip handed SDL to show: the rectangles of SDL_UpdateRects, and the whole
+// window (0x0 at 0,0) for SDL_UpdateRect with no size (and for SDL_Flip, which the test
+// hooks count).
+static std::vector<SDL_Rect> Sent;
+static bool InsideUpdate = false;
+
+extern "C" void SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects)
+{
+    typedef void (*UpdateFunction)(SDL_Surface*, int, SDL_Rect*);
+    static UpdateFunction realUpdate = (UpdateFunction)dlsym(RTLD_NEXT, "SDL_UpdateRects");
+    // Classic SDL's SDL_UpdateRect goes on through this one.
+    if (!InsideUpdate) Sent.insert(Sent.end(), rects, rects + count);
+    realUpdate(screen, count, rects);
+}
+
+extern "C" void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    typedef void (*UpdateFunction)(SDL_Surface*, Sint32, Sint32, Uint32, Uint32);
+    static UpdateFunction realUpdate = (UpdateFunction)dlsym(RTLD_NEXT, "SDL_UpdateRect");
+    Sent.push_back({(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h});
+    InsideUpdate = true;
+    realUpdate(screen, x, y, w, h);
+    InsideUpdate = false;
+}
+
+// While set, SDL_SetVideoMode fails as a display that has no such mode would.
+static bool RefuseModes = false;
+
+extern "C" SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+{
+    typedef SDL_Surface* (*ModeFunction)(int, int, int, Uint32);
+    static ModeFunction realMode = (ModeFunction)dlsym(RTLD_NEXT, "SDL_SetVideoMode");
+    if (!RefuseModes) return realMode(width, height, bpp, flags);
+    SDL_SetError("No video mode large enough for %dx%d", width, height);
+    return NULL;
 }
 
 namespace {
@@ -219,6 +267,149 @@ TEST(DesktopScreen, AWindowLargerThanTheDisplayTakesTheLargestScaleThatFits)
     EXPECT_EQ(GameWindow()->w, 640);
     EXPECT_EQ(GameWindow()->h, 480);
     SDL_Quit();
+}
+
+// Window pixels inside the picture that are not the colour of the Screen value at their
+// block, as colourOf gives them.
+int WrongBlocks(SDL_Surface* window, SDL_Rect picture, int scale, const std::vector<Uint32>& colourOf)
+{
+    int wrong = 0;
+    for (int y = 0; y < picture.h; ++y)
+        for (int x = 0; x < picture.w; ++x)
+            wrong += PixelAt(window, picture.x + x, picture.y + y) != colourOf[PixelAt(Screen, x / scale, y / scale)];
+    return wrong;
+}
+
+std::string Describe(const std::vector<SDL_Rect>& rects)
+{
+    std::string text;
+    for (const SDL_Rect& r : rects)
+        text += "[" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+                std::to_string(r.h) + "]";
+    return text;
+}
+
+// Flips and returns what was sent.
+std::string FlipAndDescribe()
+{
+    Sent.clear();
+    int flips = FlipCount;
+    FlipScreen();
+    if (FlipCount != flips) Sent.push_back({0, 0, 0, 0});
+    return Describe(Sent);
+}
+
+TEST(DesktopScreen, AFlipSendsTheBandsThatChangedAndTheWholeWindowWhenItIsNewExposedOrMostlyChanged)
+{
+    // 1000x1000: the whole screen is 3x at (20, 140).
+    DisplayWidth = 1000;
+    DisplayHeight = 1000;
+    for (int depth : {32, 24, 16})
+        for (int scale : {1, 2, 3}) {
+            if (depth == 16 && scale == 1) continue;  // the Screen is the window, flipped whole
+            SCOPED_TRACE(testing::Message() << depth << "-bit display, scale " << scale);
+            DisplayDepth = depth;
+            WindowScale = scale;
+            OpenDesktopScreen();
+            SDL_Surface* window = GameWindow();
+            PaintEveryValue();
+            EXPECT_EQ(FlipAndDescribe(), "[0,0 0x0]") << "a new window is sent whole";
+            // Every value shows once: its window colour, for the checks below.
+            std::vector<Uint32> colourOf(65536);
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 320; ++x) colourOf[ValueAt(x, y)] = PixelAt(window, x * scale, y * scale);
+            EXPECT_EQ(FlipAndDescribe(), "") << "nothing changed, nothing sent";
+
+            struct Step {
+                const char* what;
+                bool expose, fullscreen;
+                int x, y, w, h;   // the Screen area painted with the value 0x1234
+                Sint16 atX, atY;  // then one pixel given the value 0x4321
+                std::string sent;
+            };
+            // A band of Screen columns and rows as the window shows it at scale k, the picture at
+            // (left, top).
+            auto band = [](int x, int y, int w, int h, int k, int left = 0, int top = 0) {
+                return "[" + std::to_string(left + x * k) + "," + std::to_string(top + y * k) + " " +
+                       std::to_string(w * k) + "x" + std::to_string(h * k) + "]";
+            };
+            const Step steps[] = {
+                {"a block and a pixel: two bands", false, false, 100, 30, 11, 3, 10, 20,
+                 band(10, 20, 1, 1, scale) + band(100, 30, 11, 3, scale)},
+                {"a pixel beside a changed row: one band the width of both", false, false, 300, 41, 2, 1, 5, 40,
+                 band(5, 40, 297, 2, scale)},
+                {"the same pixels again: nothing", false, false, 300, 41, 2, 1, 5, 40, ""},
+                {"exposed: the whole window", true, false, 0, 0, 0, 0, 6, 6, "[0,0 0x0]"},
+                {"most rows changed: the whole window", false, false, 0, 0, 320, 130, 7, 7, "[0,0 0x0]"},
+                {"on the whole screen (3x at 20,140): first whole", false, true, 0, 0, 0, 0, 8, 8, "[0,0 0x0]"},
+                {"then the bands, in the picture", false, true, 50, 200, 4, 2, 9, 9,
+                 band(9, 9, 1, 1, 3, 20, 140) + band(50, 200, 4, 2, 3, 20, 140)},
+                {"back in the window: first whole", false, false, 0, 0, 0, 0, 1, 1, "[0,0 0x0]"},
+            };
+            bool fullscreen = false;
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.what);
+                if (step.expose) {
+                    SDL_Event expose = {};
+                    expose.type = SDL_VIDEOEXPOSE;
+                    FilterWindowEvent(&expose);
+                    SDL_PumpEvents();
+                    while (SDL_PollEvent(&expose)) {}
+                }
+                if (step.fullscreen != fullscreen) {
+                    fullscreen = step.fullscreen;
+                    ASSERT_NE(OpenWindow(fullscreen ? SDL_FULLSCREEN : 0), nullptr);
+                    window = GameWindow();
+                }
+                SDL_Rect area = {(Sint16)step.x, (Sint16)step.y, (Uint16)step.w, (Uint16)step.h};
+                if (step.w) SDL_FillRect(Screen, &area, 0x1234);
+                SDL_Rect pixel = {step.atX, step.atY, 1, 1};
+                SDL_FillRect(Screen, &pixel, 0x4321);
+                EXPECT_EQ(FlipAndDescribe(), step.sent);
+                EXPECT_EQ(WrongBlocks(window, WindowPicture(), WindowPictureScale(), colourOf), 0);
+            }
+            SDL_Quit();
+        }
+    DisplayWidth = DisplayHeight = 0;
+}
+
+TEST(DesktopScreen, WhenNeitherTheWholeScreenNorTheWindowCanBeHadTheGameSaysSoAndEndsKeepingTheEntry)
+{
+    std::string folder = MakeTempDir();
+    DisplayDepth = 32;
+    WindowScale = 2;
+    EXPECT_EXIT(
+        {
+            OpenDesktopScreen();
+            if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) abort();
+            LoadTestFonts();
+            LoadStaticAnimation();
+            TitleReached = 1;
+            InstallControls();
+            if (chdir(folder.c_str()) != 0) abort();
+            SetTable({{"AAA", -99}, {"BBB", -99}, {"CCC", -99}});
+            SetGameState(STATE_NAME_ENTRY);
+            NameText = "BQ";
+            NameLength = 1;
+            Score = 7;
+            SDL_Event f11 = {};
+            f11.type = SDL_KEYDOWN;
+            f11.key.type = SDL_KEYDOWN;
+            f11.key.state = SDL_PRESSED;
+            f11.key.keysym.sym = SDLK_F11;
+            FilterWindowEvent(&f11);
+            RefuseModes = true;
+            // The switch comes at the first pass's flip, the end at the next pass.
+            MainLoopPass();
+            MainLoopPass();
+            fprintf(stderr, "still running\n");
+            abort();
+        },
+        testing::ExitedWithCode(0),
+        "Unable to show the game on the whole screen, nor in its window again: No video mode large enough");
+    EXPECT_EQ(ReadWholeFile(folder + "/scores.dat"), "B 7\nAAA -99\nBBB -99\n");
+    RemoveFolder(folder);
+    DisplayDepth = 0;
 }
 
 }  // namespace

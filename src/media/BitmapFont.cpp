@@ -155,10 +155,11 @@ void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
         source.y = 1;
         source.w = (Uint16)(CellLeft(font, k + 1) - CellLeft(font, k));
         source.h = (Uint16)(font->surface->h - 1);
-        // Single precision, truncated toward zero: an odd run at pen 0 lands at column 0.
-        float runWidth = (float)(RunEnd(font, k) - RunStart(font, k));
+        // Half the run left of the pen, truncated toward zero (an odd run at pen 0 lands at
+        // column 0): in whole numbers, which the console's CPU works without a float unit.
+        int runWidth = RunEnd(font, k) - RunStart(font, k);
         SDL_Rect destination;
-        destination.x = (Sint16)(int)((float)pen + runWidth * -0.5f);
+        destination.x = (Sint16)((2 * pen - runWidth) / 2);
         destination.y = (Sint16)y;
         destination.w = 0;
         destination.h = 0;

@@ -2,7 +2,6 @@
 #include "scores/high_score_screen.h"
 
 #include <SDL.h>
-#include <stdio.h>
 
 #include "media/BitmapFont.h"
 #include "media/images.h"
@@ -19,6 +18,24 @@ void DrawHighScoreScreen()
     FlipScreen();
 }
 
+// " - " and the score in decimal, as printf's " - %i" writes it: the C library's formatter
+// cost the console's CPU more than the rest of the table's text, three times a frame.
+static void WriteScoreText(char (&text)[16], Sint32 score)
+{
+    char digits[12];
+    int count = 0;
+    Uint32 magnitude = score < 0 ? 0u - (Uint32)score : (Uint32)score;
+    do {
+        digits[count++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    int at = 0;
+    for (const char* head = " - "; *head; ++head) text[at++] = *head;
+    if (score < 0) text[at++] = '-';
+    while (count) text[at++] = digits[--count];
+    text[at] = 0;
+}
+
 void DrawHighScoreTable()
 {
     DrawText(Screen, TextFont, 105, 25, "HIGH SCORES");
@@ -27,8 +44,8 @@ void DrawHighScoreTable()
         if (!HighScoreTable.names[slot].empty()) {
             DrawText(Screen, TextFont, 120, y, HighScoreTable.names[slot].c_str());
         }
-        char scoreText[32];
-        snprintf(scoreText, sizeof scoreText, " - %i", (int)HighScoreTable.scores[slot]);
+        char scoreText[16];
+        WriteScoreText(scoreText, HighScoreTable.scores[slot]);
         DrawText(Screen, TextFont, 155, y, scoreText);
     }
     DrawText(Screen, TextFont, 110, 130, "A to return");

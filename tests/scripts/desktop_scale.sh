@@ -4,7 +4,9 @@
 #   - at 2x, 3x and 4x, on the classic library (the default) and on sdl12-compat, the title
 #     shows the same pixels as sdl12-compat's own scaling, the interference patch left out
 #     (it changes every frame); without --scale the window is 3x;
-#   - on the whole screen (1280x1024) the picture is the 4x one, centred on black.
+#   - on the whole screen (1280x1024) the picture is the 4x one, centred on black;
+#   - switched to the whole screen with F11 and back, then unmapped and mapped again, the
+#     game's flip (which sends only the rows that changed) shows the whole picture again.
 # Screenshots stay in $TEST_ARTIFACTS/desktop_scale.
 #
 # usage: desktop_scale.sh GALLERY_BINARY SOURCE_DIR
@@ -98,5 +100,44 @@ rows = list(range(32)) + list(range(992, 1024))
 print(sum(p.getpixel((x, y)) != (0, 0, 0) for y in rows for x in range(1280)))' "$XH_ARTIFACTS/fullscreen.png")"
 xh_check test "${black:-1}" -eq 0
 
+# Switched while it runs: F11 to the whole screen, F11 back to the 3x window, then the
+# window unmapped and mapped again (its pixels gone, an expose). A flip sends only the rows
+# that changed, so each of these must bring the whole picture back. On both libraries.
+for library in classic compat; do
+  extra=()
+  [ "$library" = compat ] && extra=(LD_LIBRARY_PATH="$compat_dir")
+  xh_launch "$library-switched" SDL_AUDIODRIVER=dummy "${extra[@]}" -- "$gallery"
+  wid="$(xh_wait_window "$XH_PID" 'Penga Shooting Gallery' 30)" || xh_fail "$library: no window"
+  sleep 4
+  xh_key "$wid" F11
+  sleep 2
+  wid="$(xh_wait_window "$XH_PID" 'Penga Shooting Gallery' 10)" || xh_fail "$library: no window on the whole screen"
+  # sdl12-compat's window, with no window manager to place it, grows where it stood, partly
+  # off the screen: moved to the corner (what comes into view is exposed), as a window
+  # manager would place it.
+  [ "$library" = compat ] && { xdotool windowmove --sync "$wid" 0 0; sleep 1; }
+  xh_screenshot root "$XH_ARTIFACTS/$library-switched-whole.png"
+  wrong="$(differing "$XH_ARTIFACTS/$library-switched-whole.png" "$XH_ARTIFACTS/before-4.png" 4 0 32)"
+  xh_log "$library, switched to the whole screen: $wrong pixels differ from the 4x window"
+  xh_check test "${wrong:-1}" -eq 0
+  xh_key "$wid" F11
+  sleep 2
+  wid="$(xh_wait_window "$XH_PID" 'Penga Shooting Gallery' 10)" || xh_fail "$library: no window after the switch back"
+  xh_screenshot "$wid" "$XH_ARTIFACTS/$library-switched-back.png"
+  wrong="$(differing "$XH_ARTIFACTS/$library-switched-back.png" "$XH_ARTIFACTS/before-3.png" 3)"
+  xh_log "$library, back in the window: $wrong pixels differ from sdl12-compat's own scaling"
+  xh_check test "${wrong:-1}" -eq 0
+  xdotool windowunmap --sync "$wid"
+  sleep 0.5
+  xdotool windowmap --sync "$wid"
+  sleep 2
+  xh_screenshot "$wid" "$XH_ARTIFACTS/$library-exposed.png"
+  wrong="$(differing "$XH_ARTIFACTS/$library-exposed.png" "$XH_ARTIFACTS/before-3.png" 3)"
+  xh_log "$library, mapped again: $wrong pixels differ from sdl12-compat's own scaling"
+  xh_check test "${wrong:-1}" -eq 0
+  xh_close_window "$wid"
+  xh_wait_exit "$XH_PID" 10 || xh_log "$library: still running after the close request"
+done
+
 [ "$XH_FAILURES" -eq 0 ] || xh_fail "$XH_FAILURES checks failed; artefacts in $XH_ARTIFACTS"
-echo "desktop_scale: the game's own scaling shows sdl12-compat's pixels at 2x, 3x and 4x and on the whole screen"
+echo "desktop_scale: the game's own scaling shows sdl12-compat's pixels at 2x, 3x and 4x, on the whole screen, and after a switch or an expose"

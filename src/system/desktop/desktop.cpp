@@ -26,6 +26,10 @@ void PreparePlatform(int argc, char** argv)
     // Where sdl12-compat is told to scale the window itself: sharp pixels, unless the player
     // chose otherwise. The game scales its own picture (desktop_screen.cpp).
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    // Xlib reads the locale's whole table of compose sequences when SDL opens its input
+    // method, nearly half of the start's work; a name is typed with A-Z, '.' and '!' alone,
+    // which no sequence makes. Unless the player chose a table.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // After the options, so that --help needs no folder.
     EnterGameFolder(argv);
 }

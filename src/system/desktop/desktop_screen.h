@@ -14,6 +14,14 @@
 // be set.
 SDL_Surface* OpenWindow(Uint32 extraFlags);
 
+// Called by OpenScreen on sdl12-compat, before the window opens: where a compositing
+// manager runs and the X display has a 32-bit TrueColor visual with the usual red, green and
+// blue (an alpha channel above them), asks SDL 2 for it (SDL_VIDEO_X11_WINDOW_VISUALID,
+// unless the player set it). sdl12-compat's texture has an alpha channel, and shown in a
+// window with one it is copied, not converted. Nothing without X (x11/desktop_visual.cpp;
+// no_x11/ where the build has no Xlib).
+void PreferVisualWithAlpha();
+
 // The video surface the window shows: the Screen itself, or what each flip scales it into.
 SDL_Surface* GameWindow();
 
