@@ -22,7 +22,7 @@ void NextLetter();
 // last confirmed one. The current character stays what it was.
 void DeleteLetter();
 // Called by HandleEvents in STATE_NAME_ENTRY for X: the first two presses confirm a
-// character each; the third enters the name (AddHighScore), saves the table and opens the
+// character each; the third enters the name and saves the table (SaveNewHighScore) and opens the
 // high scores.
 void AddLetterOrConfirm();
 // Called by HandleEvents for a character typed in STATE_NAME_ENTRY: it becomes the current

@@ -15,6 +15,7 @@
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
+#include "scores/high_score_table.h"
 #include "scores/name_entry.h"
 #include "scores/score_file.h"
 #include "session/game_session.h"
@@ -44,11 +45,14 @@ static Font* LoadGameFont(const char* path, std::string& problem)
 }
 
 // What a game ended from outside keeps: during name entry, the score under the characters
-// spelled so far. Once only, however many ways the end comes.
+// spelled so far; ended in the pass of the last shot, before name entry shows, a score that
+// enters the table under no characters yet, as name entry would keep it. Once only, however
+// many ways the end comes.
 static bool KeepEntrySoFar()
 {
     static bool kept = false;
-    if (kept || GameState != STATE_NAME_ENTRY) return false;
+    bool entering = GameState == STATE_NAME_ENTRY || (GameState == STATE_GAME_OVER && IsHighScore());
+    if (kept || !entering) return false;
     kept = true;
     SaveNameSoFar();
     return true;

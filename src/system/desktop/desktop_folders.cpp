@@ -25,6 +25,26 @@ static bool HoldsMedia(const std::string& folder)
     return stat((folder + "/media").c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A media folder of the game's own, not any folder of that name (a home folder's photos,
+// /media on most systems): it holds the files the game loads first, the targets' sprite
+// before main and then the two fonts.
+static bool HoldsGameMedia(const std::string& folder)
+{
+    static const char* const firstLoaded[] = {"/media/penga.png", "/media/Ftext.png", "/media/Fscore.png"};
+    for (const char* file : firstLoaded) {
+        struct stat status;
+        if (stat((folder + file).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    }
+    return true;
+}
+
+// Whether the working folder is FOLDER itself (links resolved).
+static bool StandsIn(const char* folder)
+{
+    char here[PATH_MAX];
+    return realpath(".", here) && strcmp(here, folder) == 0;
+}
+
 // The folder of the running program, links resolved; empty when it cannot be told.
 static std::string ProgramFolder()
 {
@@ -94,11 +114,14 @@ static bool Enter(std::string& folder, const std::string& media, bool temporary)
 
 void EnterGameFolder(char** argv)
 {
-    if (HoldsMedia(".")) return;
+    bool gameMediaHere = HoldsGameMedia(".");
     std::string program = ProgramFolder();
     char data[PATH_MAX];
-    if (program.empty() || !realpath((program + "/" GALLERY_DATA_FROM_BIN).c_str(), data) || !HoldsMedia(data))
-        return;  // not installed either: the game says what it misses
+    if (program.empty() || !realpath((program + "/" GALLERY_DATA_FROM_BIN).c_str(), data) || !HoldsGameMedia(data))
+        return;  // not installed: the game plays here, or says what it misses
+    // Installed: the data folder is never written, so a game started there stands in the
+    // player's folder as from anywhere else.
+    if (gameMediaHere && !StandsIn(data)) return;
     std::string media = std::string(data) + "/media";
 
     std::string folder = PlayerFolder();
