@@ -11,6 +11,7 @@
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
+#include "media/media_file.h"
 #include "media/picture_file.h"
 #include "media/pictures.h"
 #include "media/sound.h"
@@ -36,7 +37,7 @@ static Font* LoadGameFont(const char* path, std::string& problem)
 {
     SDL_Surface* image = LoadPicture(path);
     if (!image) {
-        problem = SDL_GetError();
+        problem = PrintableText(SDL_GetError());
         return NULL;
     }
     Font* font = LoadFont(image);
@@ -105,7 +106,7 @@ void CheckPictures()
     bool missing = false;
     for (const PictureFile& picture : GamePictures) {
         if (CheckPictureFile(picture.path)) continue;
-        fprintf(stderr, "Unable to load %s: %s\n", picture.path, SDL_GetError());
+        fprintf(stderr, "Unable to load %s: %s\n", picture.path, PrintableText(SDL_GetError()).c_str());
         missing = true;
     }
     if (!missing) return;
