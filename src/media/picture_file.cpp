@@ -162,8 +162,7 @@ static bool ReadPictureChunks(SDL_RWops* reader, std::string& bytes)
             continue;
         }
         size_t start = bytes.size();
-        if (chunk > 0 && bytes.size() + length + 12 > limit)
-            return Refuse("larger than a picture of its size can be");
+        if (chunk > 0 && bytes.size() + length + 12 > limit) return Refuse("larger than a picture of its size can be");
         bytes.append((const char*)head, sizeof head);
         bytes.resize(start + 8 + length + 4);
         Uint8* data = (Uint8*)&bytes[start + 8];

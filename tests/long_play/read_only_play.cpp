@@ -52,8 +52,10 @@ struct PlayCaseRecord {
 const PlayCaseRecord Cases[] = {
     {"read-only mount, no score file", MOUNTED_READ_ONLY, false,
      " (Read-only file system); they last for this run only."},
-    {"read-only mount, an old table", MOUNTED_READ_ONLY, true, " (Read-only file system); they last for this run only."},
-    {"a folder the player may not write", READ_ONLY_FOR_PLAYER, true, " (Permission denied); they last for this run only."},
+    {"read-only mount, an old table", MOUNTED_READ_ONLY, true,
+     " (Read-only file system); they last for this run only."},
+    {"a folder the player may not write", READ_ONLY_FOR_PLAYER, true,
+     " (Permission denied); they last for this run only."},
     {"a score file the player may not read", UNREADABLE_FOR_PLAYER, true,
      " (Permission denied): the file is left as it is, and this run's scores are not kept."},
 };
@@ -197,7 +199,7 @@ int PlayCase(const std::string& folder, const PlayCaseRecord& test, const std::s
     fflush(stderr);
     std::string said = ReadWholeFile(errors);
     std::string line = std::string(test.standing == UNREADABLE_FOR_PLAYER ? "Cannot read" : "Cannot keep") +
-                           " the high scores in " + folder + "/scores.dat" + test.said + "\n";
+                       " the high scores in " + folder + "/scores.dat" + test.said + "\n";
     ok &= Check(said == line, "one line says that the table cannot be kept, and where");
     if (said != line) printf("said: %s\nexpected: %s", said.c_str(), line.c_str());
     printf("%s: new entry %s %d shown (%d pixels of its name drawn, %d before), folder unchanged\n", test.what,
