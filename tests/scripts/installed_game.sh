@@ -10,7 +10,8 @@
 #     writing nothing in the prefix or the folder it was started in;
 #   - started in a folder whose media/ is not the game's (photos), or in its own data folder,
 #     it plays from the player's folder just the same, writing nothing where it started;
-#   - when that folder cannot be made, it says so and still plays.
+#   - when that folder cannot be made, it says so and still plays, in a temporary folder
+#     that is gone once the game has ended.
 # Screenshots stay in $TEST_ARTIFACTS/installed_game (default /tmp/gallery-test-artifacts).
 #
 # usage: installed_game.sh GALLERY_BINARY SOURCE_DIR   (the build folder is the binary's)
@@ -186,6 +187,8 @@ else
   xh_check false "the installed game did not reach the title without a folder for its scores"
 fi
 xh_check grep -q "Cannot keep the high scores in $XH_WORK/not-a-folder/penga-gallery" "$XH_ARTIFACTS/unusable.stderr"
+# The temporary folder it played in goes with the run.
+xh_check test -z "$(find "$XH_WORK" -maxdepth 1 -name 'penga-gallery-*')"
 xh_check test -z "$(ls -A "$elsewhere")"
 
 if [ "$XH_FAILURES" -ne 0 ]; then

@@ -18,6 +18,10 @@
 #include <unistd.h>
 
 static const char GameFolder[] = "penga-gallery";
+static const char TemporaryPrefix[] = "penga-gallery-";
+// Names, to the game started again, the temporary folder it was started again in.
+static const char TemporaryMark[] = "PENGA_GALLERY_TEMPORARY_FOLDER";
+static std::string TemporaryFolder;
 
 static bool HoldsMedia(const std::string& folder)
 {
@@ -112,8 +116,40 @@ static bool Enter(std::string& folder, const std::string& media, bool temporary)
     return LinkMedia(folder, media) && chdir(folder.c_str()) == 0 && HoldsMedia(".");
 }
 
+// At the end of the run, the temporary folder goes with what the game left in it: its
+// table, the link to the data and any file of a save cut short. Anything else keeps it.
+static void RemoveTemporaryFolder()
+{
+    std::string folder = TemporaryFolder;
+    struct stat status;
+    if (lstat((folder + "/media").c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        unlink((folder + "/media").c_str());
+    unlink((folder + "/scores.dat").c_str());
+    rmdir(folder.c_str());
+}
+
+// The game started again in a temporary folder of its own making: one of the temporary
+// name, private to the player and standing where the game stands. A mark that says anything
+// else (left in the environment, or set by hand) is ignored.
+static void NoteTemporaryFolder()
+{
+    const char* mark = getenv(TemporaryMark);
+    if (!mark) return;
+    std::string folder = mark;
+    unsetenv(TemporaryMark);
+    size_t slash = folder.rfind('/');
+    struct stat status;
+    if (slash == std::string::npos || folder.compare(slash + 1, strlen(TemporaryPrefix), TemporaryPrefix) != 0 ||
+        !StandsIn(folder.c_str()) || lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != geteuid() || (status.st_mode & 077) != 0)
+        return;
+    TemporaryFolder = folder;
+    atexit(RemoveTemporaryFolder);
+}
+
 void EnterGameFolder(char** argv)
 {
+    NoteTemporaryFolder();
     bool gameMediaHere = HoldsGameMedia(".");
     std::string program = ProgramFolder();
     char data[PATH_MAX];
@@ -125,7 +161,8 @@ void EnterGameFolder(char** argv)
     std::string media = std::string(data) + "/media";
 
     std::string folder = PlayerFolder();
-    if (folder.empty() || !Enter(folder, media, false)) {
+    bool temporary = folder.empty() || !Enter(folder, media, false);
+    if (temporary) {
         fprintf(stderr, "Cannot keep the high scores in %s (%s); they last for this run only.\n",
                 folder.empty() ? "a home folder" : folder.c_str(), folder.empty() ? "none found" : strerror(errno));
         const char* temporary = getenv("TMPDIR");
@@ -137,6 +174,8 @@ void EnterGameFolder(char** argv)
     }
     // The targets loaded their sprite before main ran, from the folder the game started in:
     // the game starts again from the top, standing in its folder, where it finds media/.
+    char here[PATH_MAX];
+    if (temporary && realpath(".", here)) setenv(TemporaryMark, here, 1);
     execv("/proc/self/exe", argv);
     fprintf(stderr, "Cannot start the game again in %s: %s\n", folder.c_str(), strerror(errno));
     exit(EXIT_FAILURE);

@@ -17,7 +17,8 @@ std::string PlayerFolder();
 // the player's folder with a link to the data, changes into it and starts the program again
 // there with the same arguments, so that everything loaded before main finds its files too;
 // it does not return then. When the player's folder cannot be made, says so on standard
-// error and uses a fresh temporary folder, so the scores last for that run only.
+// error and uses a fresh temporary folder, so the scores last for that run only; the game
+// started again there removes it as it ends (with the table and the link it made in it).
 void EnterGameFolder(char** argv);
 
 #endif
