@@ -19,6 +19,7 @@
 #include <string>
 
 #include "scores/high_score_table.h"
+#include "system/platform.h"
 
 static const char ScoreFileName[] = "scores.dat";
 
@@ -295,7 +296,10 @@ void SaveNewHighScore()
     }
     // The table as the file holds it now, with what other copies saved since it was read;
     // once the file has failed this run, the run's own table stands.
-    if (ScoreFileStanding == SCORE_FILE_KEPT && ReadScoreFile() == READ_FAILED) NoteUnreadable();
+    if (ScoreFileStanding == SCORE_FILE_KEPT) {
+        RefreshScoreFile();
+        if (ReadScoreFile() == READ_FAILED) NoteUnreadable();
+    }
     AddHighScore();
     SaveHighScores();
     if (folder >= 0) close(folder);

@@ -20,7 +20,7 @@
 // TypeWithKeys, TypedCharacter           *controls.cpp        console.cpp      *controls.cpp
 // KeepOnDisplayLoss                      x11/desktop_display  console.cpp      browser.cpp
 //                                          (no_x11/ without Xlib)
-// ExitToMenu                             desktop.cpp          console.cpp      browser.cpp
+// ExitToMenu, RefreshScoreFile           desktop.cpp          console.cpp      browser.cpp
 // * a file shared by more than one platform, beside this header in system/.
 // The SDL calls that emscripten's SDL lacks or gets wrong (surfaces, errors, cursors, event
 // polling and filtering, readers over open files) are stood in for under SDL's own names in
@@ -159,6 +159,13 @@ void KeepOnDisplayLoss(bool (*keep)());
 // was asked to close (on the console, the process to end; no hand-off to the menu then).
 // Never called from inside SDL's event pump.
 void EndOnCloseRequest();
+
+// Called by the score file's save, under its lock, before it reads the table. On the page,
+// whose files vanish with it, puts the table the browser's storage holds now (another window
+// of the page may have saved since this one started) into "scores.dat"; not after a save the
+// storage did not keep, whose table then stands. Elsewhere the file itself is the store:
+// does nothing.
+void RefreshScoreFile();
 
 // The hand-off to the console's menu program: shuts SDL down, changes to the menu's
 // directory and replaces the process. On a desktop there is no menu program: it shuts SDL

@@ -103,6 +103,10 @@ close_with_last_shot() {
 other_window() {
   xdotool search --onlyvisible --name "$title_name" 2>/dev/null | grep -vx "$1" | head -n 1 | grep .
 }
+use_window() {
+  wid="$1"
+  xdotool windowraise "$wid"
+}
 two_copies() {
   local folder="$XH_WORK/$library-two" first second wid_first wid_second saved
   start_game two || { XH_FAILURES=$((XH_FAILURES + 1)); return; }
@@ -116,13 +120,14 @@ two_copies() {
     xh_check false "the second copy showed no window"
     return
   fi
-  wid="$wid_first"
+  # The windows overlap: the one played is raised, so that its screenshots are its own.
+  use_window "$wid_first"
   xh_check wait_showing title_320 15
-  wid="$wid_second"
+  use_window "$wid_second"
   xh_check wait_showing title_320 15
-  wid="$wid_first"
+  use_window "$wid_first"
   play_a_game
-  wid="$wid_second"
+  use_window "$wid_second"
   play_a_game
   xh_key "$wid_first" p q r
   xh_key "$wid_second" s t u

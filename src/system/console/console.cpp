@@ -85,6 +85,9 @@ void FlipScreen()
     SDL_Flip(Screen);
 }
 
+// The score file is the store.
+void RefreshScoreFile() {}
+
 void ExitToMenu()
 {
     SDL_Quit();

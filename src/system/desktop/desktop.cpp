@@ -113,6 +113,9 @@ void EndOnCloseRequest()
     exit(EXIT_SUCCESS);
 }
 
+// The score file is the store.
+void RefreshScoreFile() {}
+
 void ExitToMenu()
 {
     SDL_Quit();
