@@ -518,7 +518,8 @@ def volume_keys(player):
 def a_game_that_enters_the_table(player):
     """A new game in which the player clicks on the targets seen standing up until the score
     outlasts the shots left, then fires those at nothing: a score of 0 or more enters the
-    empty table, under a name typed on the keyboard."""
+    empty table, under a name typed on the keyboard. Another window of the page saves an
+    entry while the name is typed: the save keeps both."""
     player.browser.press("Escape")
     player.wait_for_picture("title_320.png")
     player.browser.press("Enter")
@@ -527,12 +528,16 @@ def a_game_that_enters_the_table(player):
                      lambda: player.browser.press("Space"))
     wait_for_name_entry(player)
     # The name typed: X and A, buttons elsewhere, are letters here.
-    for key in ("x", "a", "y"):
-        player.browser.press(key)
+    player.browser.press("x")
+    player.browser.press("a")
+    # The other window's save, as it stores it.
+    player.browser.evaluate(f"localStorage.setItem({json.dumps(SCORES_KEPT)}, 'OTH 99\\n 0\\n 0\\n')")
+    player.browser.press("y")
     player.kept["saved table"] = wait_for_a_new_entry(player)
+    wait_for(lambda: "XAY" in (player.stored(SCORES_KEPT) or ""), "the name XAY in the kept table", patience=5)
     kept = player.stored(SCORES_KEPT) or ""
-    if "XAY" not in kept:
-        raise Failure(f"the typed name XAY is not in the kept table {kept!r}")
+    if not kept.startswith("OTH 99\nXAY "):
+        raise Failure(f"the other window's entry and XAY are not both in the kept table {kept!r}")
 
 
 def play_sixty_shots(player, shoot_at, shoot):
