@@ -188,8 +188,15 @@ static SDL_Surface* DecodeGamePicture(const char* path, SDL_RWops* reader)
     bool read = ReadPictureChunks(reader, bytes);
     SDL_RWclose(reader);
     if (!read) return NULL;
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
-    if (!memory) return NULL;
+    // A reader over a file in memory: the page's SDL makes its memory readers in JavaScript,
+    // where the game's own readers cannot be.
+    FILE* file = fmemopen(&bytes[0], bytes.size(), "rb");
+    SDL_RWops* memory = file ? SDL_RWFromFP(file, SDL_TRUE) : NULL;
+    if (!memory) {
+        if (file) fclose(file);
+        SDL_SetError("out of memory");
+        return NULL;
+    }
     SDL_ClearError();
     SDL_Surface* picture = DecodePicture(path, memory);
     if (!picture && !*SDL_GetError()) SDL_SetError("its pixels do not decode");
