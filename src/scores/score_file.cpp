@@ -98,7 +98,7 @@ static LineKind ReadLine(const char* line, size_t length, std::string& name, Sin
 //   printable ASCII, is malformed: reading stops there and the rest is left unread;
 // - lines of whitespace only are passed over;
 // - after the third entry the rest of the file is not looked at;
-// - a last line cut short by READ_LIMIT (or a failed read) is not stored; a last line with
+// - a last line cut short by READ_LIMIT is not stored; a last line with
 //   no line feed at the true end of the file is.
 // Slots that no entry fills keep what they held: the empty name and the score 0.
 static void ReadEntries(const char* text, size_t size, bool cutOff)
