@@ -147,8 +147,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 kill -KILL "$qemu_pid" 2>/dev/null
-wait "$qemu_pid" 2>/dev/null
-status=$?
+status=0
+wait "$qemu_pid" 2>/dev/null || status=$?
 qemu_pid=""
 failures=0
 check() {
