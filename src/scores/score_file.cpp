@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "media/media_file.h"
 #include "scores/high_score_table.h"
 #include "system/platform.h"
 
@@ -136,7 +137,7 @@ static void SayOnce(int standing, const char* what, int failure, const char* mea
 {
     if (ScoreFileStanding != SCORE_FILE_KEPT) return;
     ScoreFileStanding = standing;
-    fprintf(stderr, "%s %s (%s)%s\n", what, ScoreFilePath().c_str(), strerror(failure), meaning);
+    fprintf(stderr, "%s %s (%s)%s\n", what, PrintableText(ScoreFilePath().c_str()).c_str(), strerror(failure), meaning);
     fflush(stderr);
 }
 
