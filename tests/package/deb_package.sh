@@ -66,7 +66,8 @@ xh_check cmp -s <(printf '\n App started \n') "$XH_ARTIFACTS/unpacked.stdout"
 # From / and from the data folder, as a launcher or a player in a terminal may start it.
 data_folder="$root/usr/share/games/penga-gallery"
 for start in / "$data_folder"; do
-  name="from-$(basename "$start")"
+  name=from-data
+  [ "$start" = / ] && name=from-root
   cd "$start" || exit 1
   xh_launch "$name" HOME="$XH_WORK/home" XDG_DATA_HOME="$XH_WORK/data" SDL_AUDIODRIVER=dummy -- "$game"
   cd "$source_dir" || exit 1

@@ -166,7 +166,8 @@ void EnterGameFolder(char** argv)
         fprintf(stderr, "Cannot keep the high scores in %s (%s); they last for this run only.\n",
                 folder.empty() ? "a home folder" : folder.c_str(), folder.empty() ? "none found" : strerror(errno));
         const char* temporaryRoot = getenv("TMPDIR");
-        folder = std::string(temporaryRoot && temporaryRoot[0] == '/' ? temporaryRoot : "/tmp") + "/penga-gallery-XXXXXX";
+        folder =
+            std::string(temporaryRoot && temporaryRoot[0] == '/' ? temporaryRoot : "/tmp") + "/penga-gallery-XXXXXX";
         if (!Enter(folder, media, true)) {
             fprintf(stderr, "Cannot make a folder to play in: %s\n", strerror(errno));
             exit(EXIT_FAILURE);
