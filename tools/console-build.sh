@@ -141,12 +141,12 @@ done
 sleep 1
 alive=0
 kill -0 "$qemu_pid" 2>/dev/null && alive=1
-kill -TERM "$qemu_pid" 2>/dev/null
+kill -TERM "$qemu_pid" 2>/dev/null || true
 for _ in $(seq 100); do
   kill -0 "$qemu_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -KILL "$qemu_pid" 2>/dev/null
+kill -KILL "$qemu_pid" 2>/dev/null || true
 status=0
 wait "$qemu_pid" 2>/dev/null || status=$?
 qemu_pid=""
