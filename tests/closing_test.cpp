@@ -1,6 +1,7 @@
 // The desktop game closed while it runs: a close request from the window, SIGTERM or SIGHUP
 // ends it at the next pass with status 0, and during name entry first saves the entry as
-// spelled so far, so the score earned is not lost.
+// spelled so far, so the score earned is not lost; closed in the pass of the last shot, before
+// name entry shows, a score that enters the table is kept the same way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "gallery/playfield.h"
+#include "gallery/targets.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
 #include "session/game_session.h"
@@ -27,9 +30,10 @@ struct ClosingCase {
     const char* what;
     Closing closing;
     int state;
-    std::string nameText;  // as name entry holds it: confirmed characters, then the current one
-    int nameLength;        // characters confirmed
-    std::string saved;     // the file afterwards, "<none>" for no file
+    std::string nameText;   // as name entry holds it: confirmed characters, then the current one
+    int nameLength;         // characters confirmed
+    std::string saved;      // the file afterwards, "<none>" for no file
+    bool lastShot = false;  // in play, the sixtieth shot fired in the pass that takes the close
 };
 
 TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero)
@@ -43,13 +47,17 @@ TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero)
         {"SIGHUP on the title", HUNG_UP, STATE_TITLE, "", 0, "<none>"},
         {"window closed on the high scores", WINDOW_CLOSED, STATE_HIGH_SCORES, "", 0, "<none>"},
         {"SIGTERM in play", TERMINATED, STATE_PLAYING, "", 0, "<none>"},
+        {"SIGTERM in the pass of the last shot", TERMINATED, STATE_PLAYING, "", 0, " 7\nAAA -99\nBBB -99\n", true},
+        {"window closed in the pass of the last shot", WINDOW_CLOSED, STATE_PLAYING, "", 0, " 7\nAAA -99\nBBB -99\n",
+         true},
+        {"SIGHUP as the game is over", HUNG_UP, STATE_GAME_OVER, "", 0, " 7\nAAA -99\nBBB -99\n"},
     };
     OpenTestGame();
     InstallControls();
     std::string home = std::filesystem::current_path();
     for (const ClosingCase& test : cases) {
         SCOPED_TRACE(test.what);
-        std::string folder = MakeTempDir();
+        std::string folder = MakePlayFolder();
         SetTable({{"AAA", -99}, {"BBB", -99}, {"CCC", -99}});
         SetGameState(test.state);
         NameText = test.nameText;
@@ -61,6 +69,15 @@ TEST(Closing, DuringNameEntrySavesTheNameSoFarThenEndsWithStatusZero)
         EXPECT_EXIT(
             {
                 if (chdir(folder.c_str()) != 0) abort();
+                if (test.lastShot) {
+                    // Whatever the shot does (Score as it stood: 7, a hit scores one), the
+                    // score still enters the table.
+                    LoadPlayfield();
+                    ShotsLeft = 1;
+                    Score = 6;
+                    AimSlot = RaisedSlot = AIM_CENTRE;
+                    TapButton(BUTTON_X);
+                }
                 if (test.closing != WINDOW_CLOSED) {
                     raise(test.closing == TERMINATED ? SIGTERM : SIGHUP);
                 } else {

@@ -284,6 +284,13 @@ TEST(DesktopOptions, HelpPrintsTheUsageAndAnUnknownOptionFails)
         {{"gallery", "--scale=3x"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not '3x'\n$"},
         {{"gallery", "--scale"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not ''\n$"},
         {{"gallery", "--controls"}, 2, "^gallery: --controls needs a file\n$"},
+        {{"gallery", "--scale", " 3"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not ' 3'\n$"},
+        {{"gallery", "--scale=+3"}, 2, "^gallery: --scale takes a whole number from 1 to 16, not '\\+3'\n$"},
+        // Installed, it calls itself by its installed name.
+        {{"/usr/games/penga-gallery", "--help"}, 0, "^usage: penga-gallery \\[--scale N\\]"},
+        {{"penga-gallery", "--fast"},
+         2,
+         "^penga-gallery: unknown option --fast \\(penga-gallery --help lists the options\\)\n$"},
     };
     for (auto& row : rows) {
         std::vector<char*> argv;
@@ -297,6 +304,29 @@ TEST(DesktopOptions, HelpPrintsTheUsageAndAnUnknownOptionFails)
             },
             testing::ExitedWithCode(row.status), row.output)
             << row.args.back();
+    }
+}
+
+// GALLERY_PASS_RATE turns the pace report on; set to nothing, 0, no or false, it stays off.
+TEST(DesktopOptions, ThePassRateIsReportedOnlyWhenAskedFor)
+{
+    const struct {
+        const char* value;
+        bool reported;
+    } rows[] = {{"1", true},      {"yes", true},    {"0", false}, {"no", false},
+                {"false", false}, {"FALSE", false}, {"", false}};
+    for (const auto& row : rows) {
+        EXPECT_EXIT(
+            {
+                setenv("GALLERY_PASS_RATE", row.value, 1);
+                NotePass();
+                // A second's passes are reported once the second is over.
+                usleep(1100000);
+                NotePass();
+                _exit(0);
+            },
+            testing::ExitedWithCode(0), row.reported ? "^passes per second: " : "^$")
+            << "GALLERY_PASS_RATE=" << row.value;
     }
 }
 

@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scores/high_score_table.h"
@@ -34,7 +37,11 @@ const Table INITIAL = {{"", 0}, {"", 0}, {"", 0}};
 // game's relative "scores.dat" lands there.
 class InTempDir {
 public:
-    InTempDir() : home(getcwd(nullptr, 0)), dir(MakeTempDir()) { EXPECT_EQ(0, chdir(dir.c_str())); }
+    InTempDir() : home(getcwd(nullptr, 0)), dir(MakeTempDir())
+    {
+        EXPECT_EQ(0, chdir(dir.c_str()));
+        ScoreFileStanding = SCORE_FILE_KEPT;
+    }
     ~InTempDir()
     {
         EXPECT_EQ(0, chdir(home));
@@ -46,16 +53,34 @@ public:
     std::string dir;
 };
 
+// Runs what and returns what it wrote to standard error; fails the test if it wrote anything
+// to standard output. Standard error goes through a pipe, which a file size limit leaves alone.
+template <typename Action> std::string ErrorsOf(Action what)
+{
+    fflush(stderr);
+    int ends[2];
+    EXPECT_EQ(0, pipe(ends));
+    int saved = dup(2);
+    dup2(ends[1], 2);
+    close(ends[1]);
+    testing::internal::CaptureStdout();
+    what();
+    std::string out = testing::internal::GetCapturedStdout();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string err;
+    char part[256];
+    for (ssize_t got; (got = read(ends[0], part, sizeof part)) > 0;) err.append(part, (size_t)got);
+    close(ends[0]);
+    EXPECT_EQ("", out);
+    return err;
+}
+
 // Runs what, and fails the test if it wrote anything to standard output or error.
 template <typename Action> void Silently(Action what)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    what();
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("", out);
-    EXPECT_EQ("", err);
+    EXPECT_EQ("", ErrorsOf(what));
 }
 
 // How a read case lays out "scores.dat" in the current folder from its bytes.
@@ -78,21 +103,6 @@ void SparseTerabyte(const std::string& bytes)
 {
     Written(bytes);
     ASSERT_EQ(0, truncate("scores.dat", 1LL << 40));
-}
-
-// A file the game may not read. root reads any file, so the test goes on as nobody until
-// the load is done.
-void Unreadable(const std::string& bytes)
-{
-    Written(bytes);
-    ASSERT_EQ(0, chmod(".", 0755));
-    ASSERT_EQ(0, chmod("scores.dat", 0));
-    if (geteuid() == 0) {
-        ASSERT_EQ(0, seteuid(65534));
-    }
-    int probe = open("scores.dat", O_RDONLY);
-    if (probe >= 0) close(probe);
-    ASSERT_LT(probe, 0) << "the file is still readable";
 }
 
 struct ReadCase {
@@ -172,7 +182,6 @@ TEST(ScoreFile, ReadsEveryKindOfFileIntoTheTable)
          {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a terabyte (sparse) of NULs after an entry", SparseTerabyte, "ABC 12\n", {{"ABC", 12}, {"", 0}, {"", 0}}},
         {"a directory named scores.dat", ADirectory, "", INITIAL},
-        {"no read permission", Unreadable, "ABC 12\n", INITIAL},
     };
     for (const ReadCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -366,6 +375,8 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
         {"a write fails halfway (file size limit)", false, FileSizeLimit, old},
         {"a directory named scores.dat", false, ScoreFileIsADirectory, "a directory"},
     };
+    const std::string reasons[] = {"Read-only file system", "No space left on device", "File too large",
+                                   "Is a directory"};
     const Table table = {{"NEW", 40}, {"OLD", 30}, {"OLD", 20}};
     std::string notRun;
     for (const auto& test : cases) {
@@ -389,8 +400,13 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
             continue;
         }
         SetTable(table);
+        // Said once, in one line naming the file and why; a later save says nothing more.
+        std::string said = ErrorsOf([] { SaveHighScores(); });
         Silently([] { SaveHighScores(); });
         setrlimit(RLIMIT_FSIZE, &oldLimit);
+        EXPECT_EQ("Cannot keep the high scores in " + folder.dir + "/scores.dat (" + reasons[&test - cases] +
+                      "); they last for this run only.\n",
+                  said);
 
         EXPECT_EQ(test.scoreFile, WhatIsAt("scores.dat"));
         EXPECT_EQ(std::vector<std::string>(), FilesBesideTheScoreFile());
@@ -401,4 +417,114 @@ TEST(ScoreFile, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
         }
     }
     if (!notRun.empty()) GTEST_SKIP() << "not run here:" << notRun;
+}
+
+namespace {
+
+// Runs the rest of the test as nobody, for whom a file of mode 000 cannot be read (root reads
+// any); back to root when it ends.
+class AsNobody {
+public:
+    AsNobody() { EXPECT_TRUE(geteuid() != 0 || seteuid(65534) == 0); }
+    ~AsNobody()
+    {
+        if (geteuid() != getuid()) {
+            EXPECT_EQ(0, seteuid(getuid()));
+        }
+    }
+};
+
+}  // namespace
+
+// A score file that is there but cannot be read is not an empty table: the game plays on
+// with what it held, says so once, and never writes over the file.
+TEST(ScoreFile, AnUnreadableFileIsSaidOnceAndNeverReplaced)
+{
+    InTempDir folder;
+    const std::string old = "OLD 30\nOLD 20\nOLD 10\n";
+    ASSERT_TRUE(WriteWholeFile("scores.dat", old));
+    ASSERT_EQ(0, chmod(".", 0777));
+    ASSERT_EQ(0, chmod("scores.dat", 0));
+    SetTable(INITIAL);
+    {
+        AsNobody nobody;
+        int probe = open("scores.dat", O_RDONLY);
+        if (probe >= 0) close(probe);
+        ASSERT_LT(probe, 0) << "the file is still readable";
+        EXPECT_EQ("Cannot read the high scores in " + folder.dir +
+                      "/scores.dat (Permission denied): the file is left as it is, and this run's scores are not "
+                      "kept.\n",
+                  ErrorsOf([] { LoadHighScores(); }));
+        EXPECT_EQ(Describe(INITIAL), DescribeHeldTable());
+        Score = 12;
+        NameText = "NEW";
+        Silently([] { SaveNewHighScore(); });
+        Silently([] { SaveHighScores(); });
+    }
+    EXPECT_EQ(Describe({{"NEW", 12}, {"", 0}, {"", 0}}), DescribeHeldTable());
+    struct stat status;
+    ASSERT_EQ(0, stat("scores.dat", &status));
+    EXPECT_EQ(0u, status.st_mode & 07777);
+    EXPECT_EQ(old, ReadWholeFile("scores.dat"));
+    EXPECT_EQ(std::vector<std::string>(), FilesBesideTheScoreFile());
+}
+
+namespace {
+
+// Whether this process waits for a lock (flock) that another holds: /proc/locks marks a
+// waiter with "->".
+bool WaitingForALock()
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    const std::string pid = " " + std::to_string(getpid()) + " ";
+    while (std::getline(locks, line)) {
+        if (line.find("->") != std::string::npos && line.find("FLOCK") != std::string::npos &&
+            line.find(pid) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Two copies of the game in one folder: a save waits for the other copy's save to finish,
+// then puts its entry into the table as the file holds it by then, so neither entry is lost.
+TEST(ScoreFile, ASaveWaitsForAnotherCopysSaveAndKeepsItsEntry)
+{
+    InTempDir folder;
+    ASSERT_TRUE(WriteWholeFile("scores.dat", "OLD 30\nOLD 20\nOLD 10\n"));
+    SetTable({{"OLD", 30}, {"OLD", 20}, {"OLD", 10}});
+    int locked[2], go[2];
+    ASSERT_EQ(0, pipe(locked));
+    ASSERT_EQ(0, pipe(go));
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other copy: takes the lock as a save does, and saves its own entry under it.
+        int here = open(".", O_RDONLY | O_DIRECTORY);
+        char byte = 0;
+        if (here < 0 || flock(here, LOCK_EX) != 0 || write(locked[1], "l", 1) != 1 || read(go[0], &byte, 1) != 1)
+            _exit(1);
+        _exit(WriteWholeFile("scores.dat.other", "OTH 50\nOLD 30\nOLD 20\n") &&
+                      rename("scores.dat.other", "scores.dat") == 0
+                  ? 0
+                  : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(1, read(locked[0], &byte, 1));
+    Score = 25;
+    NameText = "NEW";
+    std::thread save([] { SaveNewHighScore(); });
+    bool waited = false;
+    for (int look = 0; look < 10000 && !(waited = WaitingForALock()); ++look) usleep(1000);
+    EXPECT_TRUE(waited) << "the save did not wait for the other copy's lock";
+    ASSERT_EQ(1, write(go[1], "g", 1));
+    save.join();
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {locked[0], locked[1], go[0], go[1]}) close(fd);
+    EXPECT_EQ("OTH 50\nOLD 30\nNEW 25\n", ReadWholeFile("scores.dat"));
+    EXPECT_EQ(Describe({{"OTH", 50}, {"OLD", 30}, {"NEW", 25}}), DescribeHeldTable());
 }

@@ -75,9 +75,11 @@ struct GameRun {
 // Runs the gallery binary in `folder` with SDL's dummy drivers (unless `env` says
 // otherwise: "NAME=value" sets, "NAME" alone unsets), on the classic library or on
 // sdl12-compat. The test ends the run when standard output holds `stopAfter` bytes, or
-// after `timeoutSeconds`. With `merged`, standard error goes into `out` as well.
+// after `timeoutSeconds`; with `signalAtStop`, it sends that signal when standard output holds
+// `stopAfter` bytes and lets the game end by itself. With `merged`, standard error goes into
+// `out` as well.
 GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string> env, size_t stopAfter = 0,
-                   double timeoutSeconds = 20, bool merged = false)
+                   double timeoutSeconds = 20, bool merged = false, int signalAtStop = 0)
 {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
@@ -123,11 +125,15 @@ GameRun RunGallery(const fs::path& folder, bool compat, std::vector<std::string>
     close(errPipe[1]);
 
     GameRun run;
-    bool outOpen = true, errOpen = true;
+    bool outOpen = true, errOpen = true, signalled = false;
     while (outOpen || errOpen) {
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         bool enough = stopAfter && run.out.size() >= stopAfter;
-        if (enough || elapsed > timeoutSeconds) {
+        if (enough && signalAtStop && !signalled) {
+            kill(pid, signalAtStop);
+            signalled = true;
+        }
+        if ((enough && !signalAtStop) || elapsed > timeoutSeconds) {
             kill(pid, SIGKILL);
             run.stoppedByTest = true;
             break;
@@ -192,6 +198,21 @@ TEST_P(StartUp, WritesTheFifteenByteLineFirstAndFlushesIt)
     EXPECT_EQ(StartLine, run.out) << Describe(run);
     EXPECT_EQ(15u, StartLine.size());
     EXPECT_EQ("", run.err) << Describe(run);
+}
+
+// SIGTERM or SIGINT during start-up, before SDL is up or while it comes up and the game's
+// own handlers are not yet in place, ends the game as a close request does, at its first
+// pass: status 0, nothing said.
+TEST_P(StartUp, ASignalDuringStartUpEndsTheGameCleanly)
+{
+    GameFolder folder;
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        GameRun run = RunGallery(folder.root, Compat(), {}, StartLine.size(), 20, false, signal);
+        EXPECT_TRUE(run.exited && run.status == 0) << Describe(run);
+        EXPECT_EQ(StartLine, run.out) << Describe(run);
+        EXPECT_EQ("", run.err) << Describe(run);
+    }
 }
 
 // With both streams on one pipe, the line stands before the font message.

@@ -95,8 +95,8 @@ finish() {
 }
 trap finish EXIT
 cp -r "$card/." "$scratch/"
-# The console build ignores SIGTERM's quit request, as the console has no window to close:
-# the run is ended with SIGKILL once it has shown what it should.
+# Once it has shown what it should, the run is ended as the console shutting down ends it:
+# SIGTERM, which the game takes at its next pass and ends with status 0.
 (cd "$scratch" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   qemu-arm -cpu "$cpu" -L "$sysroot" -d strace -D "$scratch/syscalls.log" ./penga.gpe \
   >"$scratch/stdout" 2>"$scratch/stderr") &
@@ -116,8 +116,14 @@ done
 sleep 1
 alive=0
 kill -0 "$qemu_pid" 2>/dev/null && alive=1
-kill -KILL "$qemu_pid" 2>/dev/null
-wait "$qemu_pid" 2>/dev/null || true
+kill -TERM "$qemu_pid" 2>/dev/null || true
+for _ in $(seq 100); do
+  kill -0 "$qemu_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -KILL "$qemu_pid" 2>/dev/null || true
+status=0
+wait "$qemu_pid" 2>/dev/null || status=$?
 qemu_pid=""
 failures=0
 check() {
@@ -126,6 +132,7 @@ check() {
 check "the start-up line" 'cmp -s <(printf "\n App started \n") "$scratch/stdout"'
 check "the title reached (its picture loaded after the splash)" '[ "$(title_loads)" -ge 2 ]'
 check "still running on the title a second later" '[ "$alive" -eq 1 ]'
+check "ended by SIGTERM with status 0" '[ "$status" -eq 0 ]'
 check "nothing on standard error" '[ ! -s "$scratch/stderr" ]'
 if [ "$failures" -ne 0 ]; then
   say "standard error: $(head -c 2000 "$scratch/stderr")"

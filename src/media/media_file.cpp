@@ -50,3 +50,24 @@ SDL_RWops* OpenMediaFile(const char* path)
     if (!reader) fclose(file);
     return reader;
 }
+
+std::string PrintableText(const char* text, size_t length)
+{
+    std::string shown;
+    for (size_t at = 0; at < length; ++at) {
+        unsigned char byte = (unsigned char)text[at];
+        if (byte >= 32 && byte < 127) {
+            shown += (char)byte;
+            continue;
+        }
+        char escaped[5];
+        snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
+std::string PrintableText(const char* text)
+{
+    return text ? PrintableText(text, strlen(text)) : std::string();
+}

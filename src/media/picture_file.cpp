@@ -2,14 +2,19 @@
 //
 // A picture's header declares its size. A file edited to declare 16000x30000 pixels would
 // have the decoder ask for gigabytes and minutes before anything could be said, so the
-// header is read first and a size the game does not expect is refused. The start-up check
-// of every picture goes no further than the file's structure: the chunks and their
-// checksums prove the file whole (not missing, cut short or junk) at a fraction of the
-// cost of decoding what the game decodes again when it uses the picture.
+// header is read first and a size the game does not expect is refused. What the decoder
+// then sees of a game's picture is read first too, into memory: the chunks that make the
+// pixels, each checksum compared, within what a picture of its size can need. Any other
+// chunk (text, colour profiles, a gigabyte of padding) is passed over with a seek, not read,
+// so no picture can hold up the start or a return to the title however large its file.
+// The start-up check decodes each picture once, so that compressed data that does not
+// decode is named like any other bad file.
 #include "media/picture_file.h"
 
 #include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 #include "media/media_file.h"
 #include "media/pictures.h"
@@ -22,6 +27,14 @@ static const Uint8 PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n
 // the font module measures, each of a good size. At most 15 MB decoded.
 enum { FONT_MAX_WIDTH = 16384, FONT_MAX_HEIGHT = 240 };
 static const char* const FontFiles[] = {"media/Ftext.png", "media/Fscore.png"};
+
+enum {
+    // An ancillary chunk the decoder is handed (transparency, gamma: a few hundred bytes at
+    // most); a larger one is passed over unread.
+    ANCILLARY_KEPT = 4096,
+    // Chunks in one picture: an encoder's smallest data chunks over the largest font.
+    CHUNK_LIMIT = 65536
+};
 
 // Sets SDL's error to why; returns false for the check that calls it.
 static bool Refuse(const char* why)
@@ -115,34 +128,51 @@ static SDL_RWops* OpenPicture(const char* path, bool mustBePng)
     return reader;
 }
 
-SDL_Surface* LoadPicture(const char* path)
+// The most a picture of width x height pixels can hold in its chunks: every row at 16 bits a
+// channel of four channels with its filter byte, stored without compression, and room for
+// the small chunks.
+static Uint64 PictureByteLimit(Uint32 width, Uint32 height)
 {
-    SDL_RWops* reader = OpenPicture(path, false);
-    if (!reader) return NULL;
-    return DecodePicture(path, reader);
+    Uint64 raw = (Uint64)height * (1 + (Uint64)width * 8);
+    return raw + raw / 1000 + 65536;
 }
 
-// Reads the chunks after the signature up to the closing one, each checksum compared.
-static bool CheckChunks(SDL_RWops* reader)
+// Reads what the decoder needs of the picture reader holds (at its start, header checked)
+// into bytes: the signature, then every critical chunk and every small ancillary one up to
+// the closing chunk, each checksum compared. Larger ancillary chunks are seeked past.
+static bool ReadPictureChunks(SDL_RWops* reader, std::string& bytes)
 {
+    long size = SDL_RWseek(reader, 0, RW_SEEK_END);
+    if (size < 0 || SDL_RWseek(reader, 8, RW_SEEK_SET) != 8) return Refuse("cut short");
+    bytes.assign((const char*)PngSignature, sizeof PngSignature);
+    Uint64 limit = 0;
     int dataChunks = 0;
-    for (bool first = true;; first = false) {
+    for (int chunk = 0;; ++chunk) {
+        if (chunk == CHUNK_LIMIT) return Refuse("more chunks than any picture needs");
         Uint8 head[8];
         if (SDL_RWread(reader, head, sizeof head, 1) != 1) return Refuse("cut short");
         Uint32 length = BigEndian(head);
         if (length > 0x7FFFFFFFu) return Refuse("a chunk of impossible length");
-        if (first && memcmp(head + 4, "IHDR", 4) != 0) return Refuse("not a PNG picture");
-        Uint32 crc = Checksum(0, head + 4, 4);
-        Uint8 block[4096];
-        for (Uint32 left = length; left > 0;) {
-            size_t part = left < sizeof block ? left : sizeof block;
-            if (SDL_RWread(reader, block, part, 1) != 1) return Refuse("cut short");
-            crc = Checksum(crc, block, part);
-            left -= (Uint32)part;
+        if (chunk == 0 && memcmp(head + 4, "IHDR", 4) != 0) return Refuse("not a PNG picture");
+        long at = SDL_RWtell(reader);
+        if (at < 0 || (Uint64)length + 4 > (Uint64)(size - at)) return Refuse("cut short");
+        bool ancillary = (head[4] & 0x20) != 0;
+        if (ancillary && length > ANCILLARY_KEPT) {
+            if (SDL_RWseek(reader, (long)length + 4, RW_SEEK_CUR) < 0) return Refuse("cut short");
+            continue;
         }
-        Uint8 stored[4];
-        if (SDL_RWread(reader, stored, sizeof stored, 1) != 1) return Refuse("cut short");
-        if (BigEndian(stored) != crc) return Refuse("damaged (a chunk's checksum is wrong)");
+        size_t start = bytes.size();
+        if (chunk > 0 && bytes.size() + length + 12 > limit) return Refuse("larger than a picture of its size can be");
+        bytes.append((const char*)head, sizeof head);
+        bytes.resize(start + 8 + length + 4);
+        Uint8* data = (Uint8*)&bytes[start + 8];
+        if (length + 4 > 0 && SDL_RWread(reader, data, length + 4, 1) != 1) return Refuse("cut short");
+        if (BigEndian(data + length) != Checksum(Checksum(0, head + 4, 4), data, length))
+            return Refuse("damaged (a chunk's checksum is wrong)");
+        if (chunk == 0) {
+            if (length < 8) return Refuse("not a PNG picture");
+            limit = PictureByteLimit(BigEndian(data), BigEndian(data + 4));
+        }
         if (memcmp(head + 4, "IDAT", 4) == 0) ++dataChunks;
         if (memcmp(head + 4, "IEND", 4) == 0) break;
     }
@@ -150,12 +180,45 @@ static bool CheckChunks(SDL_RWops* reader)
     return true;
 }
 
+// Decodes a game's picture from what ReadPictureChunks kept of it; none, with the error set,
+// when it cannot be read or does not decode.
+static SDL_Surface* DecodeGamePicture(const char* path, SDL_RWops* reader)
+{
+    std::string bytes;
+    bool read = ReadPictureChunks(reader, bytes);
+    SDL_RWclose(reader);
+    if (!read) return NULL;
+    // A reader over a file in memory: the page's SDL makes its memory readers in JavaScript,
+    // where the game's own readers cannot be.
+    FILE* file = fmemopen(&bytes[0], bytes.size(), "rb");
+    SDL_RWops* memory = file ? SDL_RWFromFP(file, SDL_TRUE) : NULL;
+    if (!memory) {
+        if (file) fclose(file);
+        SDL_SetError("out of memory");
+        return NULL;
+    }
+    SDL_ClearError();
+    SDL_Surface* picture = DecodePicture(path, memory);
+    if (!picture && !*SDL_GetError()) SDL_SetError("its pixels do not decode");
+    return picture;
+}
+
+SDL_Surface* LoadPicture(const char* path)
+{
+    int width = 0, height = 0;
+    bool atMost = false;
+    SDL_RWops* reader = OpenPicture(path, false);
+    if (!reader) return NULL;
+    if (!ExpectedSize(path, width, height, atMost)) return DecodePicture(path, reader);
+    return DecodeGamePicture(path, reader);
+}
+
 bool CheckPictureFile(const char* path)
 {
     SDL_RWops* reader = OpenPicture(path, true);
     if (!reader) return false;
-    SDL_RWseek(reader, 8, RW_SEEK_SET);
-    bool whole = CheckChunks(reader);
-    SDL_RWclose(reader);
-    return whole;
+    SDL_Surface* picture = DecodeGamePicture(path, reader);
+    if (!picture) return false;
+    SDL_FreeSurface(picture);
+    return true;
 }

@@ -27,7 +27,7 @@ static void ReportUnplayable(const char* path, const char* why)
 {
     struct stat status;
     if (lstat(path, &status) != 0) return;
-    fprintf(stderr, "Playing without %s: %s\n", path, why);
+    fprintf(stderr, "Playing without %s: %s\n", path, PrintableText(why).c_str());
 }
 
 // The sound file at path opened, or none, reported.
@@ -68,7 +68,8 @@ static bool IsPlayableWave(SDL_RWops* reader, char (&why)[100])
         }
         Uint32 length = LittleEndian(head + 4, 4);
         if (length > (Uint32)(size - at - 8)) {
-            snprintf(why, sizeof why, "its %.4s chunk runs past the end of the file", (const char*)head);
+            snprintf(why, sizeof why, "its %s chunk runs past the end of the file",
+                     PrintableText((const char*)head, 4).c_str());
             return false;
         }
         if (memcmp(head, "fmt ", 4) == 0) {

@@ -26,8 +26,8 @@ extern std::string NameText;
 // Called once per game by DrawGameOver, to choose between name entry and the result screen:
 // does Score enter the table? A score equal to one there does, above it.
 bool IsHighScore();
-// Called by name entry before the table is saved: on the third X, and when the game is
-// closed during name entry (SaveNameSoFar). Inserts Score under NameText; the entries below
+// Called by SaveNewHighScore with the table as the score file holds it: on the third X of
+// name entry, and when the game is closed during it (SaveNameSoFar). Inserts Score under NameText; the entries below
 // its slot move down with their names, and the last one leaves the table. A score that does
 // not enter changes nothing.
 void AddHighScore();

@@ -86,8 +86,7 @@ void AddLetterOrConfirm()
         ++NameLength;
         return;
     }
-    AddHighScore();
-    SaveHighScores();
+    SaveNewHighScore();
     SetGameState(STATE_HIGH_SCORES);
 }
 
@@ -106,6 +105,5 @@ void TypeLetter(char character)
 void SaveNameSoFar()
 {
     if ((int)NameText.size() > NameLength) NameText.resize(NameLength < 0 ? 0 : NameLength);
-    AddHighScore();
-    SaveHighScores();
+    SaveNewHighScore();
 }

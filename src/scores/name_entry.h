@@ -22,17 +22,18 @@ void NextLetter();
 // last confirmed one. The current character stays what it was.
 void DeleteLetter();
 // Called by HandleEvents in STATE_NAME_ENTRY for X: the first two presses confirm a
-// character each; the third enters the name (AddHighScore), saves the table and opens the
+// character each; the third enters the name and saves the table (SaveNewHighScore) and opens the
 // high scores.
 void AddLetterOrConfirm();
 // Called by HandleEvents for a character typed in STATE_NAME_ENTRY: it becomes the current
 // character and is confirmed, as choosing it with LEFT and RIGHT and pressing X would (the
 // third enters the name). A character outside NameAlphabet does nothing.
 void TypeLetter(char character);
-// Called when the game is ended from outside in STATE_NAME_ENTRY, before it ends: by the main
-// loop for a close request (the window closed, SIGTERM or SIGHUP), on a desktop also as its
-// display goes away. The score goes into the table under the characters confirmed so far (the
-// one being chosen is not yet spelled), and the table is saved.
+// Called when the game is ended from outside in STATE_NAME_ENTRY, or in STATE_GAME_OVER with a
+// score that enters the table (ended in the pass of the last shot), before it ends: by the
+// main loop for a close request (the window closed, SIGTERM, SIGINT or SIGHUP), on a desktop
+// also as its display goes away. The score goes into the table under the characters confirmed
+// so far (the one being chosen is not yet spelled), and the table is saved (SaveNewHighScore).
 void SaveNameSoFar();
 
 #endif

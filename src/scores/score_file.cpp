@@ -8,17 +8,23 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "media/media_file.h"
 #include "scores/high_score_table.h"
+#include "system/platform.h"
 
 static const char ScoreFileName[] = "scores.dat";
+
+int ScoreFileStanding = SCORE_FILE_KEPT;
 
 enum {
     // Three entries as the game writes them take at most 48 bytes; a hand-edited file gets
@@ -93,7 +99,7 @@ static LineKind ReadLine(const char* line, size_t length, std::string& name, Sin
 //   printable ASCII, is malformed: reading stops there and the rest is left unread;
 // - lines of whitespace only are passed over;
 // - after the third entry the rest of the file is not looked at;
-// - a last line cut short by READ_LIMIT (or a failed read) is not stored; a last line with
+// - a last line cut short by READ_LIMIT is not stored; a last line with
 //   no line feed at the true end of the file is.
 // Slots that no entry fills keep what they held: the empty name and the score 0.
 static void ReadEntries(const char* text, size_t size, bool cutOff)
@@ -117,28 +123,70 @@ static void ReadEntries(const char* text, size_t size, bool cutOff)
     }
 }
 
-void LoadHighScores()
+// Where the score file lies, for the player: the folder the game stands in.
+static std::string ScoreFilePath()
+{
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) return ScoreFileName;
+    return std::string(folder) + (folder[1] ? "/" : "") + ScoreFileName;
+}
+
+// The one line of the run about the score file: what failed, the file, why, and what that
+// means for the table. Later troubles are not repeated.
+static void SayOnce(int standing, const char* what, int failure, const char* meaning)
+{
+    if (ScoreFileStanding != SCORE_FILE_KEPT) return;
+    ScoreFileStanding = standing;
+    fprintf(stderr, "%s %s (%s)%s\n", what, PrintableText(ScoreFilePath().c_str()).c_str(), strerror(failure), meaning);
+    fflush(stderr);
+}
+
+enum ReadOutcome { READ_NOTHING, READ_TABLE, READ_FAILED };
+
+// Reads the score file into the table: READ_TABLE when it was read (the table then holds
+// what the file holds, over empty slots), READ_NOTHING when there is none or something in
+// its place that is not a plain file (the table is left as it is), READ_FAILED with errno
+// when it is there but cannot be read.
+static ReadOutcome ReadScoreFile()
 {
     int fd = open(ScoreFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? READ_NOTHING : READ_FAILED;
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
-        return;
+        return READ_NOTHING;
     }
     char text[READ_LIMIT];
     size_t size = 0;
     bool cutOff = false;
+    int failure = 0;
     while (size < sizeof text) {
         ssize_t got = read(fd, text + size, sizeof text - size);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) cutOff = true;  // what came before the failure may end mid-word
+        if (got < 0) failure = errno;
         if (got <= 0) break;
         size += (size_t)got;
     }
     if (size == sizeof text) cutOff = true;
     close(fd);
+    if (failure) {
+        errno = failure;
+        return READ_FAILED;
+    }
+    HighScoreTable = HighScoreTableRecord();
     ReadEntries(text, size, cutOff);
+    return READ_TABLE;
+}
+
+static void NoteUnreadable()
+{
+    SayOnce(SCORE_FILE_UNREADABLE, "Cannot read the high scores in", errno,
+            ": the file is left as it is, and this run's scores are not kept.");
+}
+
+void LoadHighScores()
+{
+    if (ReadScoreFile() == READ_FAILED) NoteUnreadable();
 }
 
 static bool WriteAll(int fd, const std::string& bytes)
@@ -192,8 +240,9 @@ static int CreateTemporaryFile(char (&path)[32])
 // Opening "scores.dat" for writing would empty it first, and a handheld switched off or
 // out of batteries in that moment, or a full card, would lose the whole table. So the new
 // table goes to a file beside it, reaches the card, and only then takes the old one's name.
-// When a step fails the new file is removed.
-void SaveHighScores()
+// When a step fails the new file is removed. Returns whether the table was written, with
+// errno saying why not.
+static bool WriteScoreFile()
 {
     std::string bytes;
     for (int slot = 0; slot < HIGH_SCORE_SLOTS; ++slot) {
@@ -210,12 +259,49 @@ void SaveHighScores()
     unlink("scores.dat.tmp");
     char temporary[32];
     int fd = CreateTemporaryFile(temporary);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0) written = false;
-    if (!written || rename(temporary, ScoreFileName) != 0) {
+    int failure = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (written && rename(temporary, ScoreFileName) != 0) {
+        written = false;
+        failure = errno;
+    }
+    if (!written) {
         unlink(temporary);
-        return;
+        errno = failure;
+        return false;
     }
     SyncDirectory();
+    return true;
+}
+
+void SaveHighScores()
+{
+    if (ScoreFileStanding == SCORE_FILE_UNREADABLE) return;
+    if (!WriteScoreFile())
+        SayOnce(SCORE_FILE_NOT_WRITTEN, "Cannot keep the high scores in", errno, "; they last for this run only.");
+}
+
+// Another copy of the game playing in the same folder saves under the same lock: the folder
+// itself, so that no file of its own is left beside the table (a lock on the score file
+// would go with it at the rename).
+void SaveNewHighScore()
+{
+    int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        while (flock(folder, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    // The table as the file holds it now, with what other copies saved since it was read;
+    // once the file has failed this run, the run's own table stands.
+    if (ScoreFileStanding == SCORE_FILE_KEPT) {
+        RefreshScoreFile();
+        if (ReadScoreFile() == READ_FAILED) NoteUnreadable();
+    }
+    AddHighScore();
+    SaveHighScores();
+    if (folder >= 0) close(folder);
 }

@@ -11,10 +11,12 @@
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
+#include "media/media_file.h"
 #include "media/picture_file.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
+#include "scores/high_score_table.h"
 #include "scores/name_entry.h"
 #include "scores/score_file.h"
 #include "session/game_session.h"
@@ -35,7 +37,7 @@ static Font* LoadGameFont(const char* path, std::string& problem)
 {
     SDL_Surface* image = LoadPicture(path);
     if (!image) {
-        problem = SDL_GetError();
+        problem = PrintableText(SDL_GetError());
         return NULL;
     }
     Font* font = LoadFont(image);
@@ -44,11 +46,14 @@ static Font* LoadGameFont(const char* path, std::string& problem)
 }
 
 // What a game ended from outside keeps: during name entry, the score under the characters
-// spelled so far. Once only, however many ways the end comes.
+// spelled so far; ended in the pass of the last shot, before name entry shows, a score that
+// enters the table under no characters yet, as name entry would keep it. Once only, however
+// many ways the end comes.
 static bool KeepEntrySoFar()
 {
     static bool kept = false;
-    if (kept || GameState != STATE_NAME_ENTRY) return false;
+    bool entering = GameState == STATE_NAME_ENTRY || (GameState == STATE_GAME_OVER && IsHighScore());
+    if (kept || !entering) return false;
     kept = true;
     SaveNameSoFar();
     return true;
@@ -101,7 +106,7 @@ void CheckPictures()
     bool missing = false;
     for (const PictureFile& picture : GamePictures) {
         if (CheckPictureFile(picture.path)) continue;
-        fprintf(stderr, "Unable to load %s: %s\n", picture.path, SDL_GetError());
+        fprintf(stderr, "Unable to load %s: %s\n", picture.path, PrintableText(SDL_GetError()).c_str());
         missing = true;
     }
     if (!missing) return;

@@ -20,7 +20,7 @@
 // TypeWithKeys, TypedCharacter           *controls.cpp        console.cpp      *controls.cpp
 // KeepOnDisplayLoss                      x11/desktop_display  console.cpp      browser.cpp
 //                                          (no_x11/ without Xlib)
-// ExitToMenu                             desktop.cpp          console.cpp      browser.cpp
+// ExitToMenu, RefreshScoreFile           desktop.cpp          console.cpp      browser.cpp
 // * a file shared by more than one platform, beside this header in system/.
 // The SDL calls that emscripten's SDL lacks or gets wrong (surfaces, errors, cursors, event
 // polling and filtering, readers over open files) are stood in for under SDL's own names in
@@ -49,7 +49,8 @@ extern int TitleReached;
 // Called by main before anything else, with the command line. On a desktop, reads the
 // options (--help prints the usage and ends with status 0; an unknown option ends with one
 // line and status 2) and paces the flips at 60 a second; the tests, which never call it,
-// run unpaced. The console takes no options.
+// run unpaced. The console takes no options. On both, SIGTERM, SIGINT and SIGHUP are noted
+// as close requests from then on, before SDL is up (see CloseIsRequested).
 void PreparePlatform(int argc, char** argv);
 
 // Called by InitSystem before StartSdl. On a desktop with no display and no SDL video
@@ -134,12 +135,14 @@ int TypedCharacter(const SDL_Event* event);
 // Called by InitSystem once joystick 0 is open. On a desktop, installs the event filter
 // that turns keys and a gamepad into the console's button numbers and notes close requests.
 // On the console, does nothing: the joystick's events reach the game untouched. On a
-// desktop, SIGTERM and SIGHUP are then noted as close requests too.
+// desktop, SIGTERM, SIGINT and SIGHUP are then noted as close requests too, and a close
+// asked for before the filter was there is noted.
 void InstallControls();
 
 // Called by the main loop after HandleEvents, before EndOnCloseRequest: true once the window
 // was asked to close or the process to end (SIGTERM, SIGHUP), so that the game can first
-// keep what must not be lost. Never true on the console.
+// keep what must not be lost. On the console, true once the process was asked to end
+// (SIGTERM, SIGINT, SIGHUP: the system going down, a launcher stopping the game).
 bool CloseIsRequested();
 
 // Called by InitSystem once the Screen is open, with what the game keeps when it is ended
@@ -153,8 +156,16 @@ bool CloseIsRequested();
 void KeepOnDisplayLoss(bool (*keep)());
 
 // Called by the main loop after HandleEvents: ends the game with status 0 if the window
-// was asked to close. Never called from inside SDL's event pump.
+// was asked to close (on the console, the process to end; no hand-off to the menu then).
+// Never called from inside SDL's event pump.
 void EndOnCloseRequest();
+
+// Called by the score file's save, under its lock, before it reads the table. On the page,
+// whose files vanish with it, puts the table the browser's storage holds now (another window
+// of the page may have saved since this one started) into "scores.dat"; not after a save the
+// storage did not keep, whose table then stands. Elsewhere the file itself is the store:
+// does nothing.
+void RefreshScoreFile();
 
 // The hand-off to the console's menu program: shuts SDL down, changes to the menu's
 // directory and replaces the process. On a desktop there is no menu program: it shuts SDL

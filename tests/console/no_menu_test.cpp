@@ -5,11 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include "scores/high_score_table.h"
+#include "scores/name_entry.h"
+#include "session/game_session.h"
+#include "shell/startup.h"
+#include "support/files.h"
+#include "support/high_score_support.h"
 #include "system/controls.h"
 #include "system/platform.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -38,6 +46,38 @@ TEST(ConsoleNoMenu, AnAudioFailureWithNoMenuEndsTheGame)
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/nonexistent/gallery-audio.raw", 1);
     EXPECT_EXIT(InitSystem(), testing::ExitedWithCode(EXIT_FAILURE), "^Unable to initialize audio: .*\n$");
+}
+
+// The console shutting down, or a launcher stopping the game: SIGTERM (SIGINT, SIGHUP)
+// ends it at the next pass with status 0, without the hand-off (whose missing menu would end
+// it with a failure), after keeping a name entry as spelled so far.
+TEST(ConsoleNoMenu, ASignalToEndKeepsTheNameEntryAndEndsCleanly)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    PreparePlatform(0, nullptr);
+    InitSystem();
+    ASSERT_NE(nullptr, Screen);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::string folder = MakeTempDir("gallery-console");
+        SetTable({{"AAA", -99}, {"BBB", -99}, {"CCC", -99}});
+        SetGameState(STATE_NAME_ENTRY);
+        NameText = "BQ";
+        NameLength = 1;
+        Score = 7;
+        EXPECT_EXIT(
+            {
+                if (chdir(folder.c_str()) != 0) abort();
+                raise(signal);
+                MainLoopPass();
+                fprintf(stderr, "still running\n");
+                abort();
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ("B 7\nAAA -99\nBBB -99\n", ReadWholeFile(folder + "/scores.dat"));
+        RemoveFolder(folder);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # The Debian package, as a player would get it: built by tools/make-deb.sh, checked by
 # lintian (no error, no warning), unpacked with dpkg-deb -x (nothing is installed on this
 # machine), and the unpacked game run in Xvfb from another folder until it shows its title
-# and keeps its player's folder beside the other test folders. Run by ./run-tests.
+# and keeps its player's folder beside the other test folders; started from / (whose /media
+# is not the game's) and from its own data folder, it plays all the same and writes nothing
+# there. Run by ./run-tests.
 #
 # usage: tests/package/deb_package.sh [BUILD_FOLDER]   (default build-deb)
 set -uo pipefail
@@ -60,6 +62,25 @@ else
   xh_check false "the unpacked game showed no window"
 fi
 xh_check cmp -s <(printf '\n App started \n') "$XH_ARTIFACTS/unpacked.stdout"
+
+# From / and from the data folder, as a launcher or a player in a terminal may start it.
+data_folder="$root/usr/share/games/penga-gallery"
+for start in / "$data_folder"; do
+  name=from-data
+  [ "$start" = / ] && name=from-root
+  cd "$start" || exit 1
+  xh_launch "$name" HOME="$XH_WORK/home" XDG_DATA_HOME="$XH_WORK/data" SDL_AUDIODRIVER=dummy -- "$game"
+  cd "$source_dir" || exit 1
+  if wid="$(xh_wait_window "$XH_PID" 'Penga Shooting Gallery' 20)" && xh_wait_until 15 showing_title; then
+    xh_check xh_close_window "$wid"
+    xh_check xh_wait_exit "$XH_PID" 10
+    xh_check test "$XH_STATUS" -eq 0
+  else
+    xh_check false "the unpacked game did not reach its title when started in $start"
+  fi
+done
+xh_check test "$(ls -A "$data_folder")" = media
+xh_check test ! -e /scores.dat
 xh_check test "$(readlink "$XH_WORK/data/penga-gallery/media")" = "$(realpath "$root/usr/share/games/penga-gallery/media")"
 xh_check test -z "$(ls -A "$XH_WORK/elsewhere")"
 

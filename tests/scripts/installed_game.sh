@@ -8,7 +8,10 @@
 #   - started anywhere else, it reads the table from $XDG_DATA_HOME/penga-gallery (shown on
 #     the high-score screen exactly as the first run shows the same table) and saves there,
 #     writing nothing in the prefix or the folder it was started in;
-#   - when that folder cannot be made, it says so and still plays.
+#   - started in a folder whose media/ is not the game's (photos), or in its own data folder,
+#     it plays from the player's folder just the same, writing nothing where it started;
+#   - when that folder cannot be made, it says so and still plays, in a temporary folder
+#     that is gone once the game has ended.
 # Screenshots stay in $TEST_ARTIFACTS/installed_game (default /tmp/gallery-test-artifacts).
 #
 # usage: installed_game.sh GALLERY_BINARY SOURCE_DIR   (the build folder is the binary's)
@@ -148,7 +151,35 @@ xh_check test "$(readlink "$data/penga-gallery/media")" = "$(realpath "$prefix/s
 xh_check test ! -e "$home/.local"
 xh_check test ! -s "$XH_ARTIFACTS/elsewhere.stderr"
 
-# 3. A player's folder that cannot be made (XDG_DATA_HOME is a file): said, and played.
+# 3. A folder with a media/ that is not the game's (a home folder's photos, Debian's /media):
+#    played from the player's folder, the photos left alone.
+photos="$XH_WORK/photos"
+mkdir -p "$photos/media"
+echo "not a picture of the game's" >"$photos/media/holiday.png"
+if launch photos "$photos" XDG_DATA_HOME="$XH_WORK/photos-data"; then
+  xh_check end_game
+else
+  xh_check false "the installed game did not reach the title in a folder with someone else's media/"
+fi
+xh_check test "$(find "$photos" | sort | tr '\n' ' ')" = "$photos $photos/media $photos/media/holiday.png "
+xh_check test "$(readlink "$XH_WORK/photos-data/penga-gallery/media")" = "$(realpath "$prefix/share/penga-gallery/media")"
+
+# 4. Its own data folder: the table is the player's, nothing is written in the data folder.
+data_folder="$prefix/share/penga-gallery"
+mkdir -p "$XH_WORK/from-data/penga-gallery"
+printf '%s' "$table" >"$XH_WORK/from-data/penga-gallery/scores.dat"
+touch "$XH_WORK/before-data"
+sleep 1
+if launch from-data "$data_folder" XDG_DATA_HOME="$XH_WORK/from-data"; then
+  xh_check play_and_save "$XH_WORK/from-data/penga-gallery/scores.dat"
+  xh_check end_game
+else
+  xh_check false "the installed game did not reach the title in its own data folder"
+fi
+xh_check test ! -e "$data_folder/scores.dat"
+xh_check test -z "$(find "$prefix" -newer "$XH_WORK/before-data")"
+
+# 5. A player's folder that cannot be made (XDG_DATA_HOME is a file): said, and played.
 touch "$XH_WORK/not-a-folder"
 if launch unusable "$elsewhere" XDG_DATA_HOME="$XH_WORK/not-a-folder" TMPDIR="$XH_WORK"; then
   xh_check end_game
@@ -156,6 +187,8 @@ else
   xh_check false "the installed game did not reach the title without a folder for its scores"
 fi
 xh_check grep -q "Cannot keep the high scores in $XH_WORK/not-a-folder/penga-gallery" "$XH_ARTIFACTS/unusable.stderr"
+# The temporary folder it played in goes with the run.
+xh_check test -z "$(find "$XH_WORK" -maxdepth 1 -name 'penga-gallery-*')"
 xh_check test -z "$(ls -A "$elsewhere")"
 
 if [ "$XH_FAILURES" -ne 0 ]; then

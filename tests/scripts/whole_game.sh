@@ -180,7 +180,9 @@ play_library() {
   local hits=$(((${score:-0} + 60) / 2))
   xh_log "$library: final score $score, so $hits hits and $((60 - hits)) misses"
   # Below sdl12-compat, SDL 2 resamples the mix in pieces that depend on timing, so its
-  # stream may stray from the music alone; then the level after the shots must rise.
+  # stream may stray from the music alone; then nine shots in ten must each raise the level
+  # above the music alone at the same place, somewhere between the key press and a little
+  # after the score line showed the shot (however late a busy machine acted on the key).
   local mode=exact
   [ "$library" = compat ] && mode=loose
   "$python" "$helper" audio "$audio" "$reference" "$rate" "$XH_ARTIFACTS/$library-shots.log" "$mode" \

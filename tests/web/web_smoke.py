@@ -159,6 +159,22 @@ Object.defineProperty(window, 'localStorage', {
 });
 """
 
+# Runs in the page before the game: a storage that is full for the first save of the table,
+# and has room again after it.
+STORAGE_FULL_ONCE = """
+(() => {
+  const setItem = Storage.prototype.setItem;
+  let refused = false;
+  Storage.prototype.setItem = function (key, value) {
+    if (key === %s && !refused) {
+      refused = true;
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    }
+    return setItem.call(this, key, value);
+  };
+})();
+""" % json.dumps(SCORES_KEPT)
+
 
 class Failure(Exception):
     pass
@@ -518,7 +534,8 @@ def volume_keys(player):
 def a_game_that_enters_the_table(player):
     """A new game in which the player clicks on the targets seen standing up until the score
     outlasts the shots left, then fires those at nothing: a score of 0 or more enters the
-    empty table, under a name typed on the keyboard."""
+    empty table, under a name typed on the keyboard. Another window of the page saves an
+    entry while the name is typed: the save keeps both."""
     player.browser.press("Escape")
     player.wait_for_picture("title_320.png")
     player.browser.press("Enter")
@@ -527,12 +544,16 @@ def a_game_that_enters_the_table(player):
                      lambda: player.browser.press("Space"))
     wait_for_name_entry(player)
     # The name typed: X and A, buttons elsewhere, are letters here.
-    for key in ("x", "a", "y"):
-        player.browser.press(key)
+    player.browser.press("x")
+    player.browser.press("a")
+    # The other window's save, as it stores it.
+    player.browser.evaluate(f"localStorage.setItem({json.dumps(SCORES_KEPT)}, 'OTH 99\\n 0\\n 0\\n')")
+    player.browser.press("y")
     player.kept["saved table"] = wait_for_a_new_entry(player)
+    wait_for(lambda: "XAY" in (player.stored(SCORES_KEPT) or ""), "the name XAY in the kept table", patience=5)
     kept = player.stored(SCORES_KEPT) or ""
-    if "XAY" not in kept:
-        raise Failure(f"the typed name XAY is not in the kept table {kept!r}")
+    if not kept.startswith("OTH 99\nXAY "):
+        raise Failure(f"the other window's entry and XAY are not both in the kept table {kept!r}")
 
 
 def play_sixty_shots(player, shoot_at, shoot):
@@ -580,6 +601,47 @@ def the_table_after_a_reload(player):
     wait_for(lambda: player.shows("instructions_320.png") and
              mismatched(player.look(), player.kept["saved table"], box) == 0,
              "the saved entry after a reload")
+    player.browser.press("a")
+    player.wait_for_picture("title_320.png")
+
+
+def type_a_high_score(player, name):
+    """From the title, a game that enters the table, under the name typed (of the letters the
+    steps press: A, B, X and Y); returns when the table shows."""
+    player.browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    play_sixty_shots(player, lambda slot, shot: player.browser.click(*SLOT_MIDDLES[slot]),
+                     lambda: player.browser.press("Space"))
+    wait_for_name_entry(player)
+    for key in name.lower():
+        player.browser.press(key)
+    wait_for_a_new_entry(player)
+
+
+def storage_full_once(player):
+    """A save that the full storage will not take is named as such, and the next save, with
+    room again, keeps the table with both entries."""
+    kept_before = player.stored(SCORES_KEPT)
+    player.browser.evaluate(f"localStorage.removeItem({json.dumps(SCORES_KEPT)})")
+    open_title(player, STORAGE_FULL_ONCE)
+    type_a_high_score(player, "BAY")
+    note = player.browser.evaluate("document.getElementById('status').textContent")
+    if "storage for this page is full" not in note:
+        raise Failure(f"no word of the full storage: {note!r}")
+    if "BAY" in (player.stored(SCORES_KEPT) or ""):
+        raise Failure("the full storage took the table")
+    player.browser.press("a")
+    player.wait_for_picture("title_320.png")
+    type_a_high_score(player, "ABY")
+    wait_for(lambda: "ABY" in (player.stored(SCORES_KEPT) or ""), "the next save kept", patience=5)
+    kept = player.stored(SCORES_KEPT)
+    if "BAY" not in kept:
+        raise Failure(f"the entry the full storage missed is not in the next save: {kept!r}")
+    # The steps after this one find the table as it was.
+    if kept_before is None:
+        player.browser.evaluate(f"localStorage.removeItem({json.dumps(SCORES_KEPT)})")
+    else:
+        player.browser.evaluate(f"localStorage.setItem({json.dumps(SCORES_KEPT)}, {json.dumps(kept_before)})")
     player.browser.press("a")
     player.wait_for_picture("title_320.png")
 
@@ -1129,6 +1191,7 @@ STEPS = [
     ("volume keys", volume_keys),
     ("a game that enters the table", a_game_that_enters_the_table),
     ("the table after a reload", the_table_after_a_reload),
+    ("storage full once: said, and the next save keeps the table", storage_full_once),
     ("storage refused: play on in memory", storage_refused),
     ("the screen fits every window", the_screen_fits),
     ("the page installs as an app", the_page_installs),

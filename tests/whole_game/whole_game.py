@@ -276,22 +276,44 @@ def effect_frames(name, rate):
         return w.getnframes() * rate // w.getframerate()
 
 
-def level_around_shots(game, rate, shots):
-    """Mean RMS of the stream in the 0.2 s after each shot and in the 0.2 s before it."""
-    span = rate * 2 // 5  # stereo samples in 0.2 s
-    before, after = [], []
-    for position, _ in shots:
-        at = position // 2
-        if at - span >= 0 and at + span <= len(game):
-            before.append(rms(game[at - span:at]))
-            after.append(rms(game[at:at + span]))
-    return sum(before) / len(before), sum(after) / len(after)
+def rise_at_shots(game, g0, reference, r0, rate, shots, longest):
+    """For each shot, how much louder the game's stream is than the music alone at the same
+    place, where its effect must be: the RMS ratio of the loudest 0.1 s stretch of the game
+    against the music alone there, between the stream written before the key press and the
+    stream written 0.3 s after the score line showed the shot, plus the longest effect. The
+    stretch is sought, not fixed, so that a busy machine that takes a while to act on the key
+    (its sound thread running on ahead) moves the effect later, not out of view; the music
+    alone beside it, not the game's own stream a moment earlier, is the level it must rise
+    above."""
+    step = rate // 100 * 2  # stereo samples in 10 ms
+    blocks = 10  # 0.1 s
+    slack = rate * 3 // 10 * 2
+    rises = []
+    for before, after in shots:
+        first = max(before // 2 - g0 - 512, 0) // 2 * 2
+        last = min(after // 2 - g0 + slack + longest * 2, len(game) - g0, len(reference) - r0)
+        count = (last - first) // step
+        if count < blocks:
+            continue
+
+        def energies(stream, origin):
+            start = origin + first
+            return [sum(v * v for v in stream[start + b * step:start + (b + 1) * step]) for b in range(count)]
+
+        played, music = energies(game, g0), energies(reference, r0)
+        best = 0.0
+        for b in range(count - blocks + 1):
+            alone = sum(music[b:b + blocks])
+            if alone:
+                best = max(best, math.sqrt(sum(played[b:b + blocks]) / alone))
+        rises.append(best)
+    return rises
 
 
 def cmd_audio(game_path, reference_path, rate, log_path, mode="exact"):
     """mode "loose": should the stream not match the music alone sample for sample (SDL 2
-    resamples below sdl12-compat, in pieces that depend on timing), it is enough that the
-    level rises after the shots."""
+    resamples below sdl12-compat, in pieces that depend on timing), it is enough that nine
+    shots in ten each raise the level above the music alone where their effect must be."""
     rate = int(rate)
     game = load_stream(game_path)
     reference = load_stream(reference_path)
@@ -366,9 +388,11 @@ def cmd_audio(game_path, reference_path, rate, log_path, mode="exact"):
     if problems and mode == "loose":
         for p in problems:
             print(f"not matched sample for sample: {p}")
-        quiet, loud = level_around_shots(game, rate, shots)
-        print(f"level before the shots {quiet:.0f}, after them {loud:.0f} (RMS, mean of {len(shots)})")
-        problems = [] if loud > quiet * 1.2 else ["the shots add no sound"]
+        rises = sorted(rise_at_shots(game, g0, reference, r0, rate, shots, max(pop, miss))) or [0.0]
+        print(f"level at the shots over the music alone there: median {rises[len(rises) // 2]:.2f}, "
+              f"least {rises[0]:.2f} (RMS ratio, {len(rises)} shots)")
+        quiet = sum(1 for r in rises if r <= 1.2)
+        problems = [] if quiet <= len(rises) // 10 else [f"the shots add no sound ({quiet} of {len(rises)} not heard)"]
         print("hits heard: not told apart")
     else:
         print(f"hits heard: {len(pops)}")

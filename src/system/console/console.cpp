@@ -1,22 +1,53 @@
 // The console: joystick 0's events reach the game untouched, the screen opens at the
 // display's own depth, and the end of the game hands over to the menu program.
 #include <SDL_mixer.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "system/platform.h"
 
 const int SCREEN_DEPTH = 0;
 
-void PreparePlatform(int, char**) {}
+// The console shutting down, or a handheld's launcher stopping the game, sends SIGTERM (or
+// SIGINT, SIGHUP): noted here, acted on by the main loop, which keeps a name entry first.
+static volatile sig_atomic_t EndRequested = 0;
+
+static void NoteEndRequest(int)
+{
+    EndRequested = 1;
+}
+
+// Before SDL_Init, which then leaves the game's handlers in place (its own would queue a quit
+// event that the game, reading only the joystick, never takes).
+void PreparePlatform(int, char**)
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = NoteEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, NULL);
+    sigaction(SIGINT, &action, NULL);
+    sigaction(SIGHUP, &action, NULL);
+}
+
 void CheckDisplay() {}
 void CheckVideoDriver() {}
 bool CloseIsRequested()
 {
-    return false;
+    return EndRequested != 0;
 }
 void InstallControls() {}
-void EndOnCloseRequest() {}
+
+// Whoever stopped the game takes over (the system going down, the launcher): no hand-off.
+void EndOnCloseRequest()
+{
+    if (!EndRequested) return;
+    SDL_Quit();
+    exit(EXIT_SUCCESS);
+}
 void NotePass() {}
 void SetClickAreas(const SDL_Rect*) {}
 void AimWithPointer(int) {}
@@ -53,6 +84,9 @@ void FlipScreen()
 {
     SDL_Flip(Screen);
 }
+
+// The score file is the store.
+void RefreshScoreFile() {}
 
 void ExitToMenu()
 {

@@ -19,9 +19,33 @@
 // 16 bits on a desktop too, so that what a desktop or a test sees is what the console shows.
 const int SCREEN_DEPTH = 16;
 
+// SIGTERM (a session ending, a kill), SIGINT (Ctrl-C) and SIGHUP (the terminal the game
+// started from closed, a logout) are close requests like the window's: noted here, acted on
+// by the main loop.
+static void NoteTermination(int)
+{
+    CloseRequested = 1;
+}
+
+// Set before SDL_Init too: SDL leaves a handler of the program's own in place, where its own
+// would queue a quit event that no filter sees until InstallControls, and the default action
+// would end the game without a word before SDL's.
+static void NoteSignalsAsCloseRequests()
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = NoteTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, NULL);
+    sigaction(SIGINT, &action, NULL);
+    sigaction(SIGHUP, &action, NULL);
+}
+
 void PreparePlatform(int argc, char** argv)
 {
     ReadOptions(argc, argv);
+    NoteSignalsAsCloseRequests();
     FramePacing = 1;
     // Where sdl12-compat is told to scale the window itself: sharp pixels, unless the player
     // chose otherwise. The game scales its own picture (desktop_screen.cpp).
@@ -67,13 +91,6 @@ void CheckVideoDriver()
     ExitToMenu();
 }
 
-// SIGTERM (a session ending, a kill) and SIGHUP (the terminal the game started from closed,
-// a logout) are close requests like the window's: noted here, acted on by the main loop.
-static void NoteTermination(int)
-{
-    CloseRequested = 1;
-}
-
 Uint32 ColourKeyOf(const SDL_Surface* surface)
 {
     return surface->format->colorkey;
@@ -86,14 +103,12 @@ void InstallControls()
     // file --controls named.
     ReadControlsFile(ControlsFile ? ControlsFile : CONTROLS_FILE, ControlsFile != NULL);
     SDL_SetEventFilter(FilterWindowEvent);
-    // After SDL_Init, whose own handler this replaces.
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = NoteTermination;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, NULL);
-    sigaction(SIGHUP, &action, NULL);
+    // Where SDL_Init came first (the tests), over SDL's own handler.
+    NoteSignalsAsCloseRequests();
+    // A close asked for while the window stood without the filter (SDL's quit event, queued
+    // where the filter would have noted it) is noted as the filter would.
+    SDL_Event quit;
+    if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUITMASK) > 0) CloseRequested = 1;
 }
 
 bool CloseIsRequested()
@@ -107,6 +122,9 @@ void EndOnCloseRequest()
     SDL_Quit();
     exit(EXIT_SUCCESS);
 }
+
+// The score file is the store.
+void RefreshScoreFile() {}
 
 void ExitToMenu()
 {

@@ -18,11 +18,35 @@
 #include <unistd.h>
 
 static const char GameFolder[] = "penga-gallery";
+static const char TemporaryPrefix[] = "penga-gallery-";
+// Names, to the game started again, the temporary folder it was started again in.
+static const char TemporaryMark[] = "PENGA_GALLERY_TEMPORARY_FOLDER";
+static std::string TemporaryFolder;
 
 static bool HoldsMedia(const std::string& folder)
 {
     struct stat status;
     return stat((folder + "/media").c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A media folder of the game's own, not any folder of that name (a home folder's photos,
+// /media on most systems): it holds the files the game loads first, the targets' sprite
+// before main and then the two fonts.
+static bool HoldsGameMedia(const std::string& folder)
+{
+    static const char* const firstLoaded[] = {"/media/penga.png", "/media/Ftext.png", "/media/Fscore.png"};
+    for (const char* file : firstLoaded) {
+        struct stat status;
+        if (stat((folder + file).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    }
+    return true;
+}
+
+// Whether the working folder is FOLDER itself (links resolved).
+static bool StandsIn(const char* folder)
+{
+    char here[PATH_MAX];
+    return realpath(".", here) && strcmp(here, folder) == 0;
 }
 
 // The folder of the running program, links resolved; empty when it cannot be told.
@@ -92,21 +116,58 @@ static bool Enter(std::string& folder, const std::string& media, bool temporary)
     return LinkMedia(folder, media) && chdir(folder.c_str()) == 0 && HoldsMedia(".");
 }
 
+// At the end of the run, the temporary folder goes with what the game left in it: its
+// table, the link to the data and any file of a save cut short. Anything else keeps it.
+static void RemoveTemporaryFolder()
+{
+    std::string folder = TemporaryFolder;
+    struct stat status;
+    if (lstat((folder + "/media").c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        unlink((folder + "/media").c_str());
+    unlink((folder + "/scores.dat").c_str());
+    rmdir(folder.c_str());
+}
+
+// The game started again in a temporary folder of its own making: one of the temporary
+// name, private to the player and standing where the game stands. A mark that says anything
+// else (left in the environment, or set by hand) is ignored.
+static void NoteTemporaryFolder()
+{
+    const char* mark = getenv(TemporaryMark);
+    if (!mark) return;
+    std::string folder = mark;
+    unsetenv(TemporaryMark);
+    size_t slash = folder.rfind('/');
+    struct stat status;
+    if (slash == std::string::npos || folder.compare(slash + 1, strlen(TemporaryPrefix), TemporaryPrefix) != 0 ||
+        !StandsIn(folder.c_str()) || lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != geteuid() || (status.st_mode & 077) != 0)
+        return;
+    TemporaryFolder = folder;
+    atexit(RemoveTemporaryFolder);
+}
+
 void EnterGameFolder(char** argv)
 {
-    if (HoldsMedia(".")) return;
+    NoteTemporaryFolder();
+    bool gameMediaHere = HoldsGameMedia(".");
     std::string program = ProgramFolder();
     char data[PATH_MAX];
-    if (program.empty() || !realpath((program + "/" GALLERY_DATA_FROM_BIN).c_str(), data) || !HoldsMedia(data))
-        return;  // not installed either: the game says what it misses
+    if (program.empty() || !realpath((program + "/" GALLERY_DATA_FROM_BIN).c_str(), data) || !HoldsGameMedia(data))
+        return;  // not installed: the game plays here, or says what it misses
+    // Installed: the data folder is never written, so a game started there stands in the
+    // player's folder as from anywhere else.
+    if (gameMediaHere && !StandsIn(data)) return;
     std::string media = std::string(data) + "/media";
 
     std::string folder = PlayerFolder();
-    if (folder.empty() || !Enter(folder, media, false)) {
+    bool temporary = folder.empty() || !Enter(folder, media, false);
+    if (temporary) {
         fprintf(stderr, "Cannot keep the high scores in %s (%s); they last for this run only.\n",
                 folder.empty() ? "a home folder" : folder.c_str(), folder.empty() ? "none found" : strerror(errno));
-        const char* temporary = getenv("TMPDIR");
-        folder = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/penga-gallery-XXXXXX";
+        const char* temporaryRoot = getenv("TMPDIR");
+        folder =
+            std::string(temporaryRoot && temporaryRoot[0] == '/' ? temporaryRoot : "/tmp") + "/penga-gallery-XXXXXX";
         if (!Enter(folder, media, true)) {
             fprintf(stderr, "Cannot make a folder to play in: %s\n", strerror(errno));
             exit(EXIT_FAILURE);
@@ -114,6 +175,8 @@ void EnterGameFolder(char** argv)
     }
     // The targets loaded their sprite before main ran, from the folder the game started in:
     // the game starts again from the top, standing in its folder, where it finds media/.
+    char here[PATH_MAX];
+    if (temporary && realpath(".", here)) setenv(TemporaryMark, here, 1);
     execv("/proc/self/exe", argv);
     fprintf(stderr, "Cannot start the game again in %s: %s\n", folder.c_str(), strerror(errno));
     exit(EXIT_FAILURE);

@@ -47,20 +47,44 @@ static void WriteKeys(FILE* out)
     }
 }
 
-void WriteUsage(FILE* out)
+// The usage under the name the program was started by.
+static void WriteUsageAs(FILE* out, const std::string& program)
 {
-    fputs(Usage, out);
+    std::string usage = Usage;
+    usage.replace(usage.find("gallery"), 7, program);
+    fputs(usage.c_str(), out);
     WriteKeys(out);
     fputs(UsageEnd, out);
 }
 
-// A scale as written on the command line, or 0 when it is not one.
+void WriteUsage(FILE* out)
+{
+    WriteUsageAs(out, "gallery");
+}
+
+// A scale as written on the command line, digits only, or 0 when it is not one.
 static int ScaleOf(const char* text)
 {
-    char* end = NULL;
-    long scale = strtol(text, &end, 10);
-    if (!*text || *end || scale < 1 || scale > MAX_WINDOW_SCALE) return 0;
+    long scale = 0;
+    for (const char* digit = text; *digit; ++digit) {
+        if (*digit < '0' || *digit > '9' || scale > MAX_WINDOW_SCALE) return 0;
+        scale = scale * 10 + (*digit - '0');
+    }
+    if (scale < 1 || scale > MAX_WINDOW_SCALE) return 0;
     return (int)scale;
+}
+
+// The name the program was started by, as Unix programs call themselves (penga-gallery
+// installed, gallery in the build): argv[0] without its folder. Anything there that is not
+// a plain printable word gives the build's name.
+static std::string ProgramName(const char* started)
+{
+    std::string name = started ? started : "";
+    name = name.substr(name.rfind('/') + 1);
+    for (char c : name) {
+        if (c < 33 || c > 126) return "gallery";
+    }
+    return name.empty() ? "gallery" : name;
 }
 
 void ReadOptions(int argc, char** argv)
@@ -71,11 +95,11 @@ void ReadOptions(int argc, char** argv)
         if (strcmp(argv[i], "--fullscreen") == 0) {
             StartFullscreen = 1;
         } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
-            WriteUsage(stdout);
+            WriteUsageAs(stdout, ProgramName(argv[0]));
             exit(EXIT_SUCCESS);
         } else if (strcmp(argv[i], "--controls") == 0) {
             if (i + 1 >= argc) {
-                fprintf(stderr, "gallery: --controls needs a file\n");
+                fprintf(stderr, "%s: --controls needs a file\n", ProgramName(argv[0]).c_str());
                 exit(2);
             }
             ++i;
@@ -90,11 +114,14 @@ void ReadOptions(int argc, char** argv)
         } else if (strncmp(argv[i], "--scale=", 8) == 0) {
             scale = argv[i] + 8;
         } else {
-            fprintf(stderr, "gallery: unknown option %s (gallery --help lists the options)\n", argv[i]);
+            std::string name = ProgramName(argv[0]);
+            fprintf(stderr, "%s: unknown option %s (%s --help lists the options)\n", name.c_str(), argv[i],
+                    name.c_str());
             exit(2);
         }
         if (scale && !(WindowScale = ScaleOf(scale))) {
-            fprintf(stderr, "gallery: --scale takes a whole number from 1 to %d, not '%s'\n", MAX_WINDOW_SCALE, scale);
+            fprintf(stderr, "%s: --scale takes a whole number from 1 to %d, not '%s'\n", ProgramName(argv[0]).c_str(),
+                    MAX_WINDOW_SCALE, scale);
             exit(2);
         }
     }

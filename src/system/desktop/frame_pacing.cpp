@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <strings.h>
 #include <time.h>
 
 #include "system/platform.h"
@@ -43,10 +45,10 @@ void WaitForFrameTick()
     NextTick = now + TICK;
 }
 
-// With GALLERY_PASS_RATE set, each second's passes are written to standard error, so that
-// the pace can be measured in a real window, beside the most that a 60 Hz pace allows on this
-// machine as busy as it is (each pass as long as its work or its tick): a machine too busy
-// for 60 passes is told from a pace that waits too long. Read once, at the first pass.
+// With GALLERY_PASS_RATE set (to anything but nothing, 0, no or false), each second's passes are written to standard
+// error, so that the pace can be measured in a real window, beside the most that a 60 Hz pace allows on this machine as
+// busy as it is (each pass as long as its work or its tick): a machine too busy for 60 passes is told from a pace that
+// waits too long. Read once, at the first pass.
 static int PassRateAsked = -1;
 static long long PassesSince = 0;
 static int Passes = 0;
@@ -55,7 +57,8 @@ void NotePass()
 {
     if (PassRateAsked < 0) {
         const char* asked = getenv("GALLERY_PASS_RATE");
-        PassRateAsked = asked && *asked;
+        PassRateAsked = asked && *asked && strcmp(asked, "0") != 0 && strcasecmp(asked, "no") != 0 &&
+                        strcasecmp(asked, "false") != 0;
         PassesSince = Now();
         ShortestTime = 0;
     }

@@ -285,8 +285,9 @@ xh_wait_until() {
   "$@"
 }
 
-# xh_close_window WID: sends WM_DELETE_WINDOW to the window, as a window manager does
-# when the player presses its close button.
+# xh_close_window WID [KEY]: sends WM_DELETE_WINDOW to the window, as a window manager does
+# when the player presses its close button; with KEY, that key's press and release just
+# before, in the same flush, so that the game reads both in one pass.
 xh_close_window() {
   local tool="$XH_WORK/x_close_window"
   if [ ! -x "$tool" ]; then
@@ -295,7 +296,7 @@ xh_close_window() {
       return 1
     }
   fi
-  "$tool" "$1"
+  "$tool" "$@"
 }
 
 # xh_wait_exit PID [TIMEOUT_S]: waits (default 10 s) for a process started by xh_launch to

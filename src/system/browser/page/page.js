@@ -47,10 +47,10 @@ var Module = {
   setStatus: function (text) {
     statusLine.textContent = text ? text.replace(/\(.*\)/, '') : pageNote;
   },
-  // Called by the game when its storage cannot be reached: the table lives until the page closes.
-  storageRefused: function () {
-    pageNote = 'This browser keeps no data for this page: ' +
-      'the high scores last until the page is closed.';
+  // Called by the game when its storage cannot be reached, or would not take a save, with
+  // what it means for the table.
+  storageRefused: function (note) {
+    pageNote = note;
     statusLine.textContent = pageNote;
   },
   // Called by the game when it ends: after the credits, or when it could not start, with
