@@ -25,7 +25,7 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 static void Fail(const char* what)
 {

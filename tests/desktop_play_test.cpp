@@ -21,7 +21,10 @@
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/screen.h"
+#include "system/player_input.h"
+#include "system/lifecycle.h"
+#include "system/buttons.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"
 

@@ -17,7 +17,11 @@
 
 #include "media/BitmapFont.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/screen.h"
+#include "system/player_input.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/buttons.h"
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

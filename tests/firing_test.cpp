@@ -9,7 +9,7 @@
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/buttons.h"
 #include "media/images.h"
 #include "session/game_session.h"
 #include "shell/input.h"

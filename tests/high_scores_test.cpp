@@ -14,7 +14,7 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/high_score_support.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"

@@ -9,7 +9,8 @@
 
 #include "gallery/playfield.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/screen.h"
+#include "system/buttons.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "scores/high_score_table.h"

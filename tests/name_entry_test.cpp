@@ -10,7 +10,8 @@
 #include <string>
 
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/player_input.h"
+#include "system/buttons.h"
 #include "media/images.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"

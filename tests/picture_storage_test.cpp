@@ -12,7 +12,7 @@
 #include "gallery/targets.h"
 #include "media/BitmapFont.h"
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/pixels.h"
 #include "support/test_support.h"
 

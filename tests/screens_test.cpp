@@ -16,7 +16,7 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/game_probes.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"

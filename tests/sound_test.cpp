@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/buttons.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "shell/screens.h"

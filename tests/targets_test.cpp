@@ -5,7 +5,7 @@
 #include "gallery/particles.h"
 #include "gallery/targets.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/buttons.h"
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"

@@ -9,7 +9,8 @@
 #include "media/BitmapFont.h"
 #include "media/images.h"
 #include "session/game_session.h"
-#include "system/platform.h"
+#include "system/screen.h"
+#include "system/player_input.h"
 
 SDL_Surface* RoomLayer0 = NULL;
 SDL_Surface* RoomLayer1 = NULL;

@@ -19,7 +19,7 @@
 #include <new>
 
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 Font* TextFont = NULL;
 Font* ScoreFont = NULL;

@@ -8,7 +8,7 @@
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 void DrawHighScoreScreen()
 {

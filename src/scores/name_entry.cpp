@@ -9,7 +9,7 @@
 #include "scores/high_score_table.h"
 #include "scores/score_file.h"
 #include "session/game_session.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 const std::string NameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ .!";
 int LetterIndex = 0;

@@ -7,7 +7,7 @@
 #include "system/controls.h"
 
 #include "system/buttons.h"
-#include "system/platform.h"
+#include "system/player_input.h"
 #include "system/pointer_aim.h"
 
 volatile sig_atomic_t CloseRequested = 0;
@@ -144,6 +144,8 @@ static bool Typing = false;
 // whatever the screen is by then, and a key pressed as a button is released as one.
 static bool TypingKeyHeld[SDLK_LAST];
 
+// While on, the letter keys (X, A, B, Y, L and R among them) type; every other key, Space
+// and Return among them, keeps its button, and a gamepad is not affected.
 void TypeWithKeys(int on)
 {
     Typing = on != 0;

@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/screen.h"
+#include "system/menu_hand_off.h"
 #include "shell/startup.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "gallery/targets.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/buttons.h"
 #include "scores/name_entry.h"
 #include "session/game_session.h"
 #include "shell/input.h"

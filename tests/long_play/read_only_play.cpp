@@ -19,7 +19,7 @@
 
 #include "gallery/targets.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/buttons.h"
 #include "media/images.h"
 #include "scores/high_score_table.h"
 #include "session/game_session.h"

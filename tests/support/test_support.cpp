@@ -8,7 +8,8 @@
 #include "media/BitmapFont.h"
 #include "media/static_animation.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
+#include "system/menu_hand_off.h"
 
 void UseDummyDrivers()
 {

@@ -4,10 +4,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "system/platform.h"
+#include "system/audio.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/picture_decoding.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
+// The display's own depth: 16 bits on the console.
 const int SCREEN_DEPTH = 0;
 
+// No options, no display to look for, no window to close, no pace to measure: the console
+// is always the same machine, and the game ends only through the menu hand-off.
 void PreparePlatform(int, char**) {}
 void CheckDisplay() {}
 void CheckVideoDriver() {}
@@ -15,13 +23,15 @@ bool CloseIsRequested()
 {
     return false;
 }
-void InstallControls() {}
 void EndOnCloseRequest() {}
 void NotePass() {}
+void KeepOnDisplayLoss(bool (*)()) {}
+
+// No pointer and no keyboard: joystick 0's buttons are all the player has.
+void InstallControls() {}
 void SetClickAreas(const SDL_Rect*) {}
 void AimWithPointer(int) {}
 void TypeWithKeys(int) {}
-void KeepOnDisplayLoss(bool (*)()) {}
 int TypedCharacter(const SDL_Event*)
 {
     return 0;
@@ -37,6 +47,7 @@ int StartSdl(Uint32 flags)
     return SDL_Init(flags);
 }
 
+// The console opens its sound device or fails.
 int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
 {
     return Mix_OpenAudio(frequency, format, channels, chunkSize);
@@ -54,6 +65,8 @@ void FlipScreen()
     SDL_Flip(Screen);
 }
 
+// Changes to the menu's directory and replaces the process with the menu program. When it
+// cannot start, the process ends with a failure status.
 void ExitToMenu()
 {
     SDL_Quit();

@@ -14,7 +14,7 @@
 #include "system/controls.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/frame_pacing.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 static const int WIDTH = 320;
 static const int HEIGHT = 240;
@@ -226,6 +226,7 @@ int FilterWindowEvent(const SDL_Event* event)
     return TranslateEvent(&inScreen);
 }
 
+// The Screen in a window carrying the game's name (or on the whole screen, --fullscreen).
 SDL_Surface* OpenScreen()
 {
     // On sdl12-compat, which would otherwise show the window through SDL 2's OpenGL renderer
@@ -248,6 +249,8 @@ static void SwitchFullscreenIfAsked()
     if (!OpenWindow(now ^ SDL_FULLSCREEN)) OpenWindow(now);
 }
 
+// Waits for the next 1/60 s tick in place of the console's retrace (once PreparePlatform
+// has turned the pace on), then switches to or from the whole screen when asked.
 void FlipScreen()
 {
     WaitForFrameTick();
