@@ -48,6 +48,8 @@ protected:
     void SetUp() override
     {
         OpenTestGame();
+        // The desktop's own window (at scale 1), whose filter reads a click's place in it.
+        ASSERT_NE(nullptr, OpenScreen()) << SDL_GetError();
         InstallControls();
         SwitchBackdrop("media/title_320.png");
         SetGameState(STATE_TITLE);

@@ -322,6 +322,11 @@ protected:
         InstallControls();
         filter = SDL_GetEventFilter();
         ASSERT_NE(nullptr, filter) << "the desktop build installs an event filter";
+        // The stick at rest: no arrow held, the hat and the first two axes centred.
+        for (SDLKey arrow : {SDLK_UP, SDLK_LEFT, SDLK_DOWN, SDLK_RIGHT}) Key(arrow, false);
+        Hat(0, SDL_HAT_CENTERED);
+        Axis(0, 0);
+        Axis(1, 0);
         Drain();
     }
     void TearDown() override { SDL_Quit(); }

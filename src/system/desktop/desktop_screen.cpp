@@ -26,11 +26,10 @@ static SDL_Surface* OwnScreen = NULL;  // the Screen when it is not the window; 
 static Uint32 WindowColours[65536];
 static int Scale = 1;
 static SDL_Rect Picture = {0, 0, WIDTH, HEIGHT};  // where the Screen shows in the window
-// The display's size before the game set a mode, read at the first opening; 0 when SDL
-// cannot tell.
+// The display's size before the game set a mode, read at the first opening since SDL started
+// (once a mode is set, SDL tells the window's size); 0 when SDL cannot tell.
 static int DisplayWidth = 0;
 static int DisplayHeight = 0;
-static bool DisplaySizeRead = false;
 
 // Called by OpenWindow for a window of another format than the Screen's: each Screen value's
 // colour in the window's format, as sdl12-compat has always shown it (SDL 2's conversion of
@@ -47,8 +46,9 @@ static void MakeWindowColours()
 
 static void ReadDisplaySize()
 {
-    if (DisplaySizeRead) return;
-    DisplaySizeRead = true;
+    if (SDL_GetVideoSurface()) return;
+    DisplayWidth = 0;
+    DisplayHeight = 0;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info || info->current_w <= 0 || info->current_h <= 0) return;
     DisplayWidth = info->current_w;
