@@ -18,7 +18,7 @@
 #include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"

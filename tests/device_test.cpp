@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "system/controls.h"
 #include "system/screen.h"
 #include "system/player_input.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_screen.h"

@@ -6,7 +6,7 @@
 
 #include "gallery/particles.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "session/game_session.h"
 #include "system/screen.h"

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <stdio.h>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"

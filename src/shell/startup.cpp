@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/picture_file.h"
 #include "media/pictures.h"

@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/static_animation.h"
 #include "shell/startup.h"
 #include "system/screen.h"

@@ -12,7 +12,7 @@
 // - no memory for the record: LoadFont returns none in the same way;
 // - an image without pixels (zero width or height) has no marker row: not a font either.
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 
 #undef NDEBUG  // GetPixel's column checks stay in release builds too
 #include <assert.h>
