@@ -17,8 +17,8 @@
 #include "support/files.h"
 #include "support/high_score_support.h"
 #include "support/test_support.h"
-#include "system/player_input.h"
 #include "system/lifecycle.h"
+#include "system/player_input.h"
 
 namespace {
 

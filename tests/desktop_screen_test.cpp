@@ -11,8 +11,8 @@
 #include "system/buttons.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_screen.h"
-#include "system/screen.h"
 #include "system/player_input.h"
+#include "system/screen.h"
 #include "support/pixels.h"
 #include "support/test_support.h"
 

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "media/bitmap_font.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/screen.h"
-#include "system/player_input.h"
 #include "system/lifecycle.h"
 #include "system/menu_hand_off.h"
-#include "system/buttons.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "gallery/playfield.h"
+#include "system/buttons.h"
 #include "system/controls.h"
 #include "system/screen.h"
-#include "system/buttons.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "scores/high_score_table.h"

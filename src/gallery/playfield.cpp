@@ -9,8 +9,8 @@
 #include "media/bitmap_font.h"
 #include "media/images.h"
 #include "session/game_session.h"
-#include "system/screen.h"
 #include "system/player_input.h"
+#include "system/screen.h"
 
 SDL_Surface* RoomLayer0 = NULL;
 SDL_Surface* RoomLayer1 = NULL;

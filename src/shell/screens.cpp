@@ -12,9 +12,9 @@
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
-#include "system/screen.h"
-#include "system/player_input.h"
 #include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
 // The acknowledgements under "Thanks to the following..".
 static const char* const CreditLines[4] = {

@@ -20,11 +20,11 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
-#include "system/screen.h"
-#include "system/player_input.h"
 #include "system/audio.h"
 #include "system/lifecycle.h"
 #include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
 // Without SDL, a screen or a font the game cannot run: when even the menu program cannot
 // take over, the process ends here rather than drawing with what is not there.

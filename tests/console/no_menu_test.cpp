@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "system/controls.h"
-#include "system/screen.h"
 #include "system/menu_hand_off.h"
+#include "system/screen.h"
 #include "shell/startup.h"
 
 namespace {

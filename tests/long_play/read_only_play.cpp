@@ -18,8 +18,8 @@
 #include <string>
 
 #include "gallery/targets.h"
-#include "system/controls.h"
 #include "system/buttons.h"
+#include "system/controls.h"
 #include "media/images.h"
 #include "scores/high_score_table.h"
 #include "session/game_session.h"

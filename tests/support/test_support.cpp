@@ -8,8 +8,8 @@
 #include "media/bitmap_font.h"
 #include "media/static_animation.h"
 #include "shell/startup.h"
-#include "system/screen.h"
 #include "system/menu_hand_off.h"
+#include "system/screen.h"
 
 void UseDummyDrivers()
 {

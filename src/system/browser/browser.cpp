@@ -17,14 +17,14 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "system/browser/sdl_stand_ins.h"
-#include "system/controls.h"
-#include "system/screen.h"
-#include "system/player_input.h"
 #include "system/audio.h"
+#include "system/browser/sdl_stand_ins.h"
+#include "system/buttons.h"
+#include "system/controls.h"
 #include "system/lifecycle.h"
 #include "system/menu_hand_off.h"
-#include "system/buttons.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
 // The Screen is the console's 16 bits; the page's canvas, 32-bit whatever is asked, gets
 // each frame converted (FlipScreen).
