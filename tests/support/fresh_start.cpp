@@ -1,8 +1,7 @@
 // Every test of a program that runs many starts where a process of its own would (CTest runs
 // each in its own; run directly, the program runs them all in one): the stand-ins answering
 // afresh, SDL and its mixer down, the environment and the working folder as the program
-// found them, and the game's process-wide values as start-up finds them.
-// The pictures and fonts a test loads stay loaded: a test that reads one loads it.
+// found them, and the game's process-wide values and media handles as start-up finds them.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -13,7 +12,10 @@
 #include <vector>
 
 #include "gallery/particles.h"
+#include "gallery/playfield.h"
 #include "gallery/targets.h"
+#include "media/bitmap_font.h"
+#include "media/images.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
@@ -93,7 +95,10 @@ void CloseMixer()
 {
     if (!Mix_QuerySpec(NULL, NULL, NULL)) {
         if (Mix_AllocateChannels(-1) == 0) return;
-        if (SDL_AudioInit("dummy") < 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) < 0) return;
+        // Through SDL_InitSubSystem, so that the mixer's close shuts the audio down again.
+        SdlStarts.clear();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) < 0) return;
     }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -107,6 +112,28 @@ void CloseMixer()
     while (Mix_QuerySpec(NULL, NULL, NULL)) Mix_CloseAudio();
 }
 
+void ReleaseFont(Font*& font)
+{
+    if (!font) return;
+    for (SDL_Surface* glyph : font->glyphs) SDL_FreeSurface(glyph);
+    SDL_FreeSurface(font->surface);
+    delete font;
+    font = NULL;
+}
+
+// What the game loads for the whole run, a test may have loaded: the next test's loads would
+// write over it.
+void ReleaseMedia()
+{
+    ReleasePlayfield();
+    SDL_FreeSurface(Backdrop);
+    Backdrop = NULL;
+    SDL_FreeSurface(StaticStrip);
+    StaticStrip = NULL;
+    ReleaseFont(TextFont);
+    ReleaseFont(ScoreFont);
+}
+
 // SDL as a test may leave it: the pointer aiming (its cursor is SDL's to free), typing on,
 // the mixer open, SDL up with a filter installed.
 void ShutSdlDown()
@@ -114,6 +141,7 @@ void ShutSdlDown()
     AimWithPointer(0);
     TypeWithKeys(0);
     CloseMixer();
+    ReleaseMedia();
     if (SDL_WasInit(SDL_INIT_EVERYTHING)) SDL_Quit();
     SDL_SetEventFilter(NULL);
     Screen = NULL;
