@@ -9,8 +9,7 @@
 static int Aiming = 0;
 // Slots 1 to 9 at 0 to 8, as the playfield gave them.
 static SDL_Rect ClickAreas[9];
-// Made when play begins, once the window is up, and freed when it ends: SDL frees the cursor
-// it shows as it shuts down, so none is kept past a game.
+// Made when play first begins, once the window is up; lives for the run.
 static SDL_Cursor* Crosshair = NULL;
 
 // The stick's button that aims at each slot, slot 1 to 9; the centre is the stick click.
@@ -56,14 +55,8 @@ void AimWithPointer(int on)
     Aiming = on;
     // The shell sets its state before the window exists, and the tests without one.
     if (!SDL_GetVideoSurface()) return;
-    if (on) {
-        Crosshair = MakeCrosshair();
-        if (Crosshair) SDL_SetCursor(Crosshair);
-    } else if (Crosshair) {
-        // SDL shows its own cursor again (hidden) in the crosshair's place.
-        SDL_FreeCursor(Crosshair);
-        Crosshair = NULL;
-    }
+    if (on && !Crosshair) Crosshair = MakeCrosshair();
+    if (on && Crosshair) SDL_SetCursor(Crosshair);
     SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
 }
 

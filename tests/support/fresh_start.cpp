@@ -4,6 +4,7 @@
 // found them, and the game's process-wide values and media handles as start-up finds them.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -134,7 +135,7 @@ void ReleaseMedia()
     ReleaseFont(ScoreFont);
 }
 
-// SDL as a test may leave it: the pointer aiming (its cursor is SDL's to free), typing on,
+// SDL as a test may leave it: the pointer aiming (its crosshair shown), typing on,
 // the mixer open, SDL up with a filter installed.
 void ShutSdlDown()
 {
@@ -157,6 +158,25 @@ class FreshStart : public testing::EmptyTestEventListener {
     }
     void OnTestEnd(const testing::TestInfo&) override { ShutSdlDown(); }
 };
+
+}  // namespace
+
+// The pointer's crosshair is made once for the run, as in the game, but SDL frees the cursor
+// it shows as it shuts down, which a game never lives to see: whoever shuts SDL down (a test,
+// the game's hand-off), SDL is first handed a spare cursor of its own to free in its place.
+extern "C" void SDL_Quit(void)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        static Uint8 clear[1] = {0};
+        SDL_Cursor* spare = SDL_CreateCursor(clear, clear, 8, 1, 0, 0);
+        if (spare) SDL_SetCursor(spare);
+    }
+    typedef void (*QuitFunction)(void);
+    static QuitFunction realQuit = (QuitFunction)dlsym(RTLD_NEXT, "SDL_Quit");
+    realQuit();
+}
+
+namespace {
 
 const bool Registered = (testing::UnitTest::GetInstance()->listeners().Append(new FreshStart), true);
 
