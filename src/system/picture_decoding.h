@@ -9,7 +9,8 @@
 // or none with SDL's error set.
 SDL_Surface* DecodePicture(const char* path, SDL_RWops* reader);
 
-// The colour key SDL_SetColorKey last set on a keyed surface, in the surface's own format.
+// The colour key SDL_SetColorKey last set on a keyed surface, in the surface's own format:
+// not every platform's SDL keeps it where the game can read it.
 Uint32 ColourKeyOf(const SDL_Surface* surface);
 
 #endif
