@@ -18,14 +18,14 @@
 #include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 static void Fail(const char* what)
 {

@@ -20,7 +20,9 @@
 #include "support/files.h"
 #include "support/high_score_support.h"
 #include "support/test_support.h"
-#include "system/platform.h"
+#include "system/buttons.h"
+#include "system/lifecycle.h"
+#include "system/player_input.h"
 
 namespace {
 

@@ -20,8 +20,11 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"
 
@@ -45,6 +48,8 @@ protected:
     void SetUp() override
     {
         OpenTestGame();
+        // The desktop's own window (at scale 1), whose filter reads a click's place in it.
+        ASSERT_NE(nullptr, OpenScreen()) << SDL_GetError();
         InstallControls();
         SwitchBackdrop("media/title_320.png");
         SetGameState(STATE_TITLE);

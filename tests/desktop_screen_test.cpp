@@ -21,7 +21,9 @@
 #include "system/controls.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_screen.h"
-#include "system/platform.h"
+#include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"
@@ -92,6 +94,17 @@ extern "C" SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 
 
 namespace {
 
+// The display a test stands in for (a size of 0 leaves it to SDL), and the scale asked for
+// a window.
+void StandInDisplay(int depth, int width, int height, int scale)
+{
+    DisplayDepth = depth;
+    DisplayWidth = width;
+    DisplayHeight = height;
+    WindowScale = scale;
+    StartFullscreen = 0;
+}
+
 void OpenDesktopScreen()
 {
     UseDummyDrivers();
@@ -144,8 +157,7 @@ TEST(DesktopScreen, EachScreenPixelIsAWholeBlockAtTheDisplaysDepthInTheColoursSh
         for (int scale : {1, 2, 3, 4}) {
             if (depth == 16 && scale == 1) continue;  // the Screen is the window: below
             SCOPED_TRACE(testing::Message() << depth << "-bit display, scale " << scale);
-            DisplayDepth = depth;
-            WindowScale = scale;
+            StandInDisplay(depth, 0, 0, scale);
             OpenDesktopScreen();
             SDL_Surface* window = GameWindow();
             ASSERT_NE(window, Screen);
@@ -188,7 +200,7 @@ TEST(DesktopScreen, EachScreenPixelIsAWholeBlockAtTheDisplaysDepthInTheColoursSh
 
 TEST(DesktopScreen, OnASixteenBitDisplayTheUnscaledScreenIsTheWindow)
 {
-    DisplayDepth = 16;
+    StandInDisplay(16, 0, 0, 1);
     OpenDesktopScreen();
     EXPECT_EQ(GameWindow(), Screen);
     EXPECT_EQ(SDL_GetVideoSurface(), Screen);
@@ -208,10 +220,7 @@ int StickForWindowClick(int x, int y)
 TEST(DesktopScreen, TheWholeScreenCentresTheLargestScaleOnBlackAndClicksAimAtThePixelUnderThem)
 {
     // 1000x1000: three times 320 fits, four times 240 too; the picture 960x720 in the middle.
-    DisplayWidth = 1000;
-    DisplayHeight = 1000;
-    DisplayDepth = 32;
-    WindowScale = 2;
+    StandInDisplay(32, 1000, 1000, 2);
     OpenDesktopScreen();
     // Slot k's area is the two rows 2k-2 and 2k-1 at the left edge, so that the row a click
     // lands on names its slot.
@@ -258,10 +267,7 @@ TEST(DesktopScreen, TheWholeScreenCentresTheLargestScaleOnBlackAndClicksAimAtThe
 
 TEST(DesktopScreen, AWindowLargerThanTheDisplayTakesTheLargestScaleThatFits)
 {
-    DisplayWidth = 700;
-    DisplayHeight = 500;
-    DisplayDepth = 32;
-    WindowScale = 3;
+    StandInDisplay(32, 700, 500, 3);
     OpenDesktopScreen();
     EXPECT_EQ(WindowPictureScale(), 2);
     EXPECT_EQ(GameWindow()->w, 640);

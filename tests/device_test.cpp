@@ -14,12 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
+#include "system/buttons.h"
 #include "system/controls.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_pads.h"
 #include "system/key_table.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 #include "media/images.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -261,6 +265,11 @@ protected:
         InstallControls();
         filter = SDL_GetEventFilter();
         ASSERT_NE(nullptr, filter) << "the desktop build installs an event filter";
+        // The stick at rest: no arrow held, the hat and the first two axes centred.
+        for (SDLKey arrow : {SDLK_UP, SDLK_LEFT, SDLK_DOWN, SDLK_RIGHT}) Key(arrow, false);
+        Hat(0, SDL_HAT_CENTERED);
+        Axis(0, 0);
+        Axis(1, 0);
         Drain();
     }
     void TearDown() override { SDL_Quit(); }

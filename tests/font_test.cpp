@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "support/pixels.h"
 
 static const SDL_Color Key = {90, 90, 90, 0};      // everything of rows 1.. that is no glyph

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_screen.h"
@@ -14,7 +14,7 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/high_score_support.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"

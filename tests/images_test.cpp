@@ -15,7 +15,7 @@
 #include "media/images.h"
 #include "media/pictures.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/files.h"
 #include "support/pixels.h"
 #include "support/test_support.h"

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "gallery/playfield.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "scores/high_score_table.h"

@@ -9,8 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/player_input.h"
 #include "media/images.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"

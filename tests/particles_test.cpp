@@ -10,7 +10,7 @@
 #include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"

@@ -10,9 +10,9 @@
 #include "gallery/particles.h"
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/pixels.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
@@ -16,7 +16,7 @@
 #include "shell/input.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/game_probes.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
 #include "media/images.h"
 #include "media/sound.h"
 #include "shell/screens.h"

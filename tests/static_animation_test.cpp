@@ -8,7 +8,7 @@
 #include "media/static_animation.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "support/pixels.h"
 #include "support/test_hooks.h"
 #include "support/test_support.h"

@@ -4,8 +4,8 @@
 
 #include "gallery/particles.h"
 #include "gallery/targets.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"

@@ -9,7 +9,8 @@ set -euo pipefail
 # The groups, the one list of what the project installs. Each names what it needs on a bare
 # Debian 12 by itself (apt brings the dependencies); "@name" takes in another group.
 #   play       ./play: the compiler, CMake and SDL 1.2 (classic and sdl12-compat)
-#   unit       ./run-tests --quick: GoogleTest, zlib for the replay's frames and the media generator
+#   unit       ./run-tests --quick: GoogleTest, zlib for the replay's frames and the media generator,
+#              clang-format 14 for the code's style
 #   window     the scripts in tests/scripts: the desktop game in Xvfb with real keys and clicks,
 #              python3 with PIL, the installed game's checks of its desktop entry and metainfo
 #   fuzz       the fuzzers' clang build with libFuzzer
@@ -23,7 +24,7 @@ set -euo pipefail
 #   tests      ./run-tests: everything the full run builds and runs
 groups="
 play       g++ cmake make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl1.2-compat
-unit       @play libgtest-dev zlib1g-dev
+unit       @play libgtest-dev zlib1g-dev clang-format-14
 window     @play xvfb xdotool libx11-dev imagemagick python3-pil desktop-file-utils appstream
 fuzz       @unit clang libclang-rt-14-dev
 page       cmake make emscripten xmp vorbis-tools

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 ParticlePoolRecord ParticlePool;
 SDL_Surface* ParticleSheet = NULL;
@@ -13,7 +13,7 @@ SDL_Surface* SparkFrames[SPARK_FRAMES] = {NULL, NULL, NULL, NULL, NULL};
 
 // Pi as the console's single-precision constant gave it, used in double precision: the
 // motion of every spark depends on this exact value.
-static const double DEGREES_FACTOR = 3.1415927410125732421875;
+static const double SINGLE_PRECISION_PI = 3.1415927410125732421875;
 
 static void ReleaseSparkFrames()
 {
@@ -50,7 +50,7 @@ void ReleaseSparks()
 // spare a CPU without floating point a sine and a cosine per spark and pass.
 void SetParticleStep(Particle& particle)
 {
-    double r = particle.angle * DEGREES_FACTOR;
+    double r = particle.angle * SINGLE_PRECISION_PI;
     double s = particle.speed * cos(r / 180.0);
     particle.stepX = s + s;
     double t = particle.speed * sin(r / -180.0);

@@ -6,10 +6,11 @@
 
 #include "gallery/particles.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "session/game_session.h"
-#include "system/platform.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
 SDL_Surface* RoomLayer0 = NULL;
 SDL_Surface* RoomLayer1 = NULL;

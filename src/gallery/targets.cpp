@@ -6,7 +6,7 @@
 
 #include "gallery/particles.h"
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 int RaisedSlot = 0;
 int BurstX = 0;

@@ -4,7 +4,8 @@
 #include <stdio.h>
 
 #include "media/picture_file.h"
-#include "system/platform.h"
+#include "system/picture_decoding.h"
+#include "system/screen.h"
 
 const SDL_Color ColourKey = {255, 0, 255, 0};
 

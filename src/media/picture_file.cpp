@@ -18,7 +18,7 @@
 
 #include "media/media_file.h"
 #include "media/pictures.h"
-#include "system/platform.h"
+#include "system/picture_decoding.h"
 
 static const Uint8 PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 

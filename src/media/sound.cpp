@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 #include "media/media_file.h"
-#include "system/platform.h"
+#include "system/audio.h"
 
 Mix_Music* Music = NULL;
 Mix_Chunk* PopSound = NULL;

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 SDL_Surface* StaticStrip = NULL;
 int StaticTick = 0;

@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 void DrawHighScoreScreen()
 {

@@ -3,13 +3,13 @@
 
 #include <SDL.h>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
 #include "scores/score_file.h"
 #include "session/game_session.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 const std::string NameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ .!";
 int LetterIndex = 0;

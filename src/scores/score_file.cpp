@@ -20,7 +20,7 @@
 
 #include "media/media_file.h"
 #include "scores/high_score_table.h"
-#include "system/platform.h"
+#include "system/score_storage.h"
 
 static const char ScoreFileName[] = "scores.dat";
 

@@ -1,7 +1,7 @@
 // The screen state and the game in progress.
 #include "session/game_session.h"
 
-#include "system/platform.h"
+#include "system/player_input.h"
 
 int GameState = 0;
 int AimSlot = 0;

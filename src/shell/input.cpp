@@ -14,7 +14,7 @@
 #include "session/game_session.h"
 #include "shell/screens.h"
 #include "system/buttons.h"
-#include "system/platform.h"
+#include "system/player_input.h"
 
 static void StartGame()
 {

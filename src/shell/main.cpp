@@ -1,6 +1,6 @@
 // The game's entry point. It never returns: the game ends by handing over to the menu.
 #include "shell/startup.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
 
 int main(int argc, char** argv)
 {

@@ -6,13 +6,15 @@
 
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/static_animation.h"
 #include "scores/high_score_screen.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
-#include "system/platform.h"
+#include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
 // The acknowledgements under "Thanks to the following..".
 static const char* const CreditLines[4] = {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/media_file.h"
 #include "media/picture_file.h"
@@ -22,7 +22,11 @@
 #include "session/game_session.h"
 #include "shell/input.h"
 #include "shell/screens.h"
-#include "system/platform.h"
+#include "system/audio.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/screen.h"
 
 // Without SDL, a screen or a font the game cannot run: when even the menu program cannot
 // take over, the process ends here rather than drawing with what is not there.

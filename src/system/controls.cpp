@@ -10,7 +10,7 @@
 #include "system/buttons.h"
 #include "system/key_table.h"
 #include "system/pad_layout.h"
-#include "system/platform.h"
+#include "system/player_input.h"
 #include "system/pointer_aim.h"
 
 volatile sig_atomic_t CloseRequested = 0;
@@ -21,11 +21,15 @@ enum { MAX_KEYS = 96 };
 static KeyButton Keys[MAX_KEYS];
 static int KeyCount = -1;
 
-static void UseDefaultKeysOnce()
+void UseShippedKeys()
 {
-    if (KeyCount >= 0) return;
     KeyCount = 0;
     for (int i = 0; i < DEFAULT_KEY_COUNT && i < MAX_KEYS; ++i) Keys[KeyCount++] = DefaultKeys[i];
+}
+
+static void UseDefaultKeysOnce()
+{
+    if (KeyCount < 0) UseShippedKeys();
 }
 
 // Stick axes within this distance of the middle count as centred.
@@ -151,6 +155,8 @@ static bool Typing = false;
 // whatever the screen is by then, and a key pressed as a button is released as one.
 static bool TypingKeyHeld[SDLK_LAST];
 
+// While on, the letter keys (X, A, B, Y, L and R among them) type; every other key, Space
+// and Return among them, keeps its button, and a gamepad is not affected.
 void TypeWithKeys(int on)
 {
     Typing = on != 0;

@@ -1,5 +1,4 @@
-// Keys and a gamepad as the console's buttons: what a desktop (or any platform with a
-// keyboard or a pad other than the console's) puts in place of the console's joystick.
+// Keys and pads as the console's buttons, where there is no console's joystick.
 #ifndef GALLERY_SYSTEM_CONTROLS_H
 #define GALLERY_SYSTEM_CONTROLS_H
 
@@ -27,12 +26,12 @@ int TranslateEvent(const SDL_Event* event);
 // Whether name entry takes typed characters now (TypeWithKeys).
 bool TypingWithKeys();
 
-// Returns the button for a key that maps to one button, or -1: the key table
-// (key_table.cpp) as the player's controls file changed it.
+// The button for a key, or -1: the key table as the player's controls file changed it.
 int ButtonForKey(SDLKey key);
-// Makes the key stand for the button from now on (-1: for none). Returns false when the
-// table is full.
+// Makes the key stand for the button (-1: none); false when the table is full.
 bool BindKey(SDLKey key, int button);
+// Puts the shipped key table back in force, as a new process has it.
+void UseShippedKeys();
 // Returns the button for a button number of the active pad (ActivePad), or -1.
 int ButtonForPadButton(int padButton);
 // Returns the stick direction button for a hat value, or -1 when centred.

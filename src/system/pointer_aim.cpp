@@ -3,7 +3,7 @@
 #include "system/pointer_aim.h"
 
 #include "system/buttons.h"
-#include "system/platform.h"
+#include "system/player_input.h"
 
 // Set by AimWithPointer: whether a game is being played.
 static int Aiming = 0;
@@ -46,6 +46,8 @@ void SetClickAreas(const SDL_Rect areas[9])
     for (int slot = 0; slot < 9; ++slot) ClickAreas[slot] = areas[slot];
 }
 
+// While on, the pointer is the crosshair and a left click aims and fires (StickForClick);
+// otherwise it is hidden and clicks do nothing.
 void AimWithPointer(int on)
 {
     on = on ? 1 : 0;

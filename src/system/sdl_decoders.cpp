@@ -3,7 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
-#include "system/platform.h"
+#include "system/audio.h"
+#include "system/picture_decoding.h"
 
 SDL_Surface* DecodePicture(const char*, SDL_RWops* reader)
 {
@@ -15,7 +16,8 @@ Mix_Chunk* DecodeEffect(const char*, SDL_RWops* reader)
     return Mix_LoadWAV_RW(reader, 1);
 }
 
-// The mixer keeps the reader for as long as the music lives, and releases it.
+// Read as a MOD module: the mixer would otherwise pick a decoder from the content. The mixer
+// keeps the reader for as long as the music lives, and releases it.
 Mix_Music* DecodeMusic(const char*, SDL_RWops* reader)
 {
     return Mix_LoadMUSType_RW(reader, MUS_MOD, 1);

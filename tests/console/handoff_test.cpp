@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/menu_hand_off.h"
+#include "system/screen.h"
 #include "shell/startup.h"
 #include "support/files.h"
 

@@ -2,6 +2,7 @@
 // the game cannot go on drawing or playing; it ends with a failure status instead of
 // returning to a caller that would use the closed screen.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -17,7 +18,9 @@
 #include "support/files.h"
 #include "support/high_score_support.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/screen.h"
 
 namespace {
 
@@ -45,6 +48,10 @@ TEST(ConsoleNoMenu, AnAudioFailureWithNoMenuEndsTheGame)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/nonexistent/gallery-audio.raw", 1);
+    // From before start-up, whatever ran before in this process: the mixer only counts a
+    // second opening, and a failure shows only on the first.
+    while (Mix_QuerySpec(NULL, NULL, NULL)) Mix_CloseAudio();
+    SDL_Quit();
     EXPECT_EXIT(InitSystem(), testing::ExitedWithCode(EXIT_FAILURE), "^Unable to initialize audio: .*\n$");
 }
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 
 static SDL_Surface* Screen16 = nullptr;
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "gallery/targets.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
 #include "scores/name_entry.h"
 #include "session/game_session.h"
 #include "shell/input.h"

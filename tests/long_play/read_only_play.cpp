@@ -22,8 +22,8 @@
 #include <string>
 
 #include "gallery/targets.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
 #include "media/images.h"
 #include "scores/high_score_table.h"
 #include "session/game_session.h"

@@ -53,8 +53,9 @@
 #include <vector>
 
 #include "gallery/targets.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/screen.h"
 #include "scores/high_score_table.h"
 #include "scores/name_entry.h"
 #include "session/game_session.h"

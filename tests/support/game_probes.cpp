@@ -6,7 +6,7 @@
 
 #include "gallery/playfield.h"
 #include "gallery/targets.h"
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/images.h"
 #include "media/pictures.h"
 #include "support/pixels.h"

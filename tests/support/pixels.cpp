@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "system/platform.h"
+#include "system/screen.h"
 
 static Uint8* PixelAddress(SDL_Surface* surface, int x, int y)
 {

@@ -63,6 +63,18 @@ extern "C" int SDL_Flip(SDL_Surface* screen)
 
 std::deque<std::string> SdlStarts;
 
+void ResetHooks()
+{
+    RecordedDelays.clear();
+    SkipDelays = true;
+    DelayObserver = nullptr;
+    RandCalls = 0;
+    ScriptedRand.clear();
+    FlipCount = 0;
+    FlipObserver = nullptr;
+    SdlStarts.clear();
+}
+
 // SDL_Init calls SDL_InitSubSystem itself: only the game's own calls take a scripted answer.
 static bool InsideSdlStart = false;
 

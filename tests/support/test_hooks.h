@@ -35,4 +35,8 @@ extern std::function<void()> FlipObserver;
 // reason fails that call with SDL's error set to it, "" lets it through to SDL.
 extern std::deque<std::string> SdlStarts;
 
+// Called before each test of a program that runs many: nothing recorded, scripted or
+// observed, the waits skipped, as in a process of its own.
+void ResetHooks();
+
 #endif

@@ -5,11 +5,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 #include "media/static_animation.h"
 #include "shell/startup.h"
 #include "system/button_events.h"
-#include "system/platform.h"
+#include "system/menu_hand_off.h"
+#include "system/screen.h"
 
 void UseDummyDrivers()
 {

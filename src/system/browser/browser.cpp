@@ -17,9 +17,15 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "system/audio.h"
 #include "system/browser/sdl_stand_ins.h"
+#include "system/buttons.h"
 #include "system/controls.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/player_input.h"
+#include "system/score_storage.h"
+#include "system/screen.h"
 
 // The Screen is the console's 16 bits; the page's canvas, 32-bit whatever is asked, gets
 // each frame converted (FlipScreen).
@@ -104,7 +110,9 @@ static void KeepScoreFile()
     if (refused) NoteSaveNotKept(refused);
 }
 
-// Another window of the page may have saved since this one read the storage.
+// The page's files vanish with it: the browser's storage is the store, and another window
+// of the page may have saved since this one read it. Not after a save the storage did not
+// keep, whose table then stands.
 void RefreshScoreFile()
 {
     if (!StorageWorks || !LastSaveKept) return;

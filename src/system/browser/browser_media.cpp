@@ -13,7 +13,8 @@
 
 #include <string>
 
-#include "system/platform.h"
+#include "system/audio.h"
+#include "system/picture_decoding.h"
 
 // The picture the page preloaded (decoded by the browser) at path: its size, or 0 when
 // the page has none by that name.

@@ -18,7 +18,8 @@
 #include <string.h>
 
 #include "system/browser/sdl_stand_ins.h"
-#include "system/platform.h"
+#include "system/picture_decoding.h"
+#include "system/screen.h"
 
 // When the wait the flip put off ends (emscripten_get_now's time), 0 for none.
 static double WaitOwed = 0;

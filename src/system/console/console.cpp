@@ -6,8 +6,15 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "system/platform.h"
+#include "system/audio.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/picture_decoding.h"
+#include "system/player_input.h"
+#include "system/score_storage.h"
+#include "system/screen.h"
 
+// The display's own depth: 16 bits on the console.
 const int SCREEN_DEPTH = 0;
 
 // The console shutting down, or a handheld's launcher stopping the game, sends SIGTERM (or
@@ -39,8 +46,6 @@ bool CloseIsRequested()
 {
     return EndRequested != 0;
 }
-void InstallControls() {}
-
 // Whoever stopped the game takes over (the system going down, the launcher): no hand-off.
 void EndOnCloseRequest()
 {
@@ -49,10 +54,13 @@ void EndOnCloseRequest()
     exit(EXIT_SUCCESS);
 }
 void NotePass() {}
+void KeepOnDisplayLoss(bool (*)()) {}
+
+// No pointer and no keyboard: joystick 0's buttons are all the player has.
+void InstallControls() {}
 void SetClickAreas(const SDL_Rect*) {}
 void AimWithPointer(int) {}
 void TypeWithKeys(int) {}
-void KeepOnDisplayLoss(bool (*)()) {}
 int TypedCharacter(const SDL_Event*)
 {
     return 0;
@@ -68,6 +76,7 @@ int StartSdl(Uint32 flags)
     return SDL_Init(flags);
 }
 
+// The console opens its sound device or fails.
 int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
 {
     return Mix_OpenAudio(frequency, format, channels, chunkSize);
@@ -88,6 +97,8 @@ void FlipScreen()
 // The score file is the store.
 void RefreshScoreFile() {}
 
+// Changes to the menu's directory and replaces the process with the menu program. When it
+// cannot start, the process ends with a failure status.
 void ExitToMenu()
 {
     SDL_Quit();

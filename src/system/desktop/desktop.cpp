@@ -14,7 +14,12 @@
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_screen.h"
 #include "system/desktop/frame_pacing.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
+#include "system/menu_hand_off.h"
+#include "system/picture_decoding.h"
+#include "system/player_input.h"
+#include "system/score_storage.h"
+#include "system/screen.h"
 
 // 16 bits on a desktop too, so that what a desktop or a test sees is what the console shows.
 const int SCREEN_DEPTH = 16;
@@ -42,6 +47,8 @@ static void NoteSignalsAsCloseRequests()
     sigaction(SIGHUP, &action, NULL);
 }
 
+// The options (desktop_options.h), then flips paced at 60 a second: the tests, which never
+// call this, run unpaced.
 void PreparePlatform(int argc, char** argv)
 {
     ReadOptions(argc, argv);
@@ -58,6 +65,8 @@ void PreparePlatform(int argc, char** argv)
     EnterGameFolder(argv);
 }
 
+// With no display and no SDL video driver chosen, says so and ends the process, rather than
+// letting SDL draw in the terminal.
 void CheckDisplay()
 {
     const char* driver = getenv("SDL_VIDEODRIVER");
@@ -72,6 +81,7 @@ void CheckDisplay()
 // A DISPLAY (or WAYLAND_DISPLAY) that names no server gets past CheckDisplay, and SDL then
 // takes whatever driver comes up: classic SDL draws coloured text art in the terminal, in
 // raw mode so that Ctrl-C does nothing; sdl12-compat draws off screen, where nobody sees it.
+// Unless SDL_VIDEODRIVER chose the driver, that ends the game with SDL's reason.
 void CheckVideoDriver()
 {
     const char* chosen = getenv("SDL_VIDEODRIVER");
@@ -96,6 +106,8 @@ Uint32 ColourKeyOf(const SDL_Surface* surface)
     return surface->format->colorkey;
 }
 
+// The event filter that turns keys, a gamepad and clicks into the console's button numbers
+// and notes close requests; SIGTERM, SIGINT and SIGHUP are close requests too.
 void InstallControls()
 {
     UseDesktopPad();
@@ -126,6 +138,8 @@ void EndOnCloseRequest()
 // The score file is the store.
 void RefreshScoreFile() {}
 
+// There is no menu program: SDL is shut down and the process ends, with status 0 once the
+// title has been reached, 1 before that.
 void ExitToMenu()
 {
     SDL_Quit();

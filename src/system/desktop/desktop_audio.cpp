@@ -4,11 +4,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "system/platform.h"
+#include "system/audio.h"
+#include "system/lifecycle.h"
 
 // Why the sound device would not start, when SDL came up without it; empty otherwise.
 static char SoundFailure[256] = "";
 
+// sdl12-compat's SDL_Init fails when the sound device will not start, where classic SDL lets
+// it pass: SDL then comes up without its audio, and OpenAudio plays silently. When SDL fails
+// without its audio too, SDL's reason is that failure's.
 int StartSdl(Uint32 flags)
 {
     if (SDL_Init(flags) == 0) return 0;
@@ -22,6 +26,9 @@ int StartSdl(Uint32 flags)
     return 0;
 }
 
+// When the device cannot be opened, one line on standard error says that the game plays
+// without sound and why, and SDL's dummy audio driver is opened in its place: music and
+// effects then play to nothing.
 int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
 {
     if (!SoundFailure[0]) {

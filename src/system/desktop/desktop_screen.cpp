@@ -18,7 +18,7 @@
 #include "system/controls.h"
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/frame_pacing.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 static const int WIDTH = 320;
 static const int HEIGHT = 240;
@@ -30,11 +30,10 @@ static SDL_Surface* OwnScreen = NULL;  // the Screen when it is not the window; 
 static Uint32 WindowColours[65536];
 static int Scale = 1;
 static SDL_Rect Picture = {0, 0, WIDTH, HEIGHT};  // where the Screen shows in the window
-// The display's size before the game set a mode, read at the first opening; 0 when SDL
-// cannot tell.
+// The display's size before the game set a mode, read at the first opening since SDL started
+// (once a mode is set, SDL tells the window's size); 0 when SDL cannot tell.
 static int DisplayWidth = 0;
 static int DisplayHeight = 0;
-static bool DisplaySizeRead = false;
 
 // What the window shows, as Screen values: the Screen at the last flip. Per row, the columns
 // [ChangedFrom, ChangedTo) the last flip found changed (none where equal), and for a window
@@ -64,8 +63,9 @@ static void MakeWindowColours()
 
 static void ReadDisplaySize()
 {
-    if (DisplaySizeRead) return;
-    DisplaySizeRead = true;
+    if (SDL_GetVideoSurface()) return;
+    DisplayWidth = 0;
+    DisplayHeight = 0;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info || info->current_w <= 0 || info->current_h <= 0) return;
     DisplayWidth = info->current_w;
@@ -327,6 +327,7 @@ int FilterWindowEvent(const SDL_Event* event)
     return TranslateEvent(&inScreen);
 }
 
+// The Screen in a window carrying the game's name (or on the whole screen, --fullscreen).
 SDL_Surface* OpenScreen()
 {
     // On sdl12-compat, which would otherwise show the window through SDL 2's OpenGL renderer
@@ -360,6 +361,8 @@ static void SwitchFullscreenIfAsked()
     CloseRequested = 1;
 }
 
+// Waits for the next 1/60 s tick in place of the console's retrace (once PreparePlatform
+// has turned the pace on), then switches to or from the whole screen when asked.
 void FlipScreen()
 {
     WaitForFrameTick();

@@ -22,18 +22,18 @@ SDL_Surface* OpenWindow(Uint32 extraFlags);
 // no_x11/ where the build has no Xlib).
 void PreferVisualWithAlpha();
 
-// The video surface the window shows: the Screen itself, or what each flip scales it into.
-SDL_Surface* GameWindow();
-
-// The window's pixels per Screen pixel, each way, and where the picture's top left lies in
-// the window: set by OpenWindow.
-int WindowPictureScale();
-SDL_Rect WindowPicture();
-
 // The event filter of the desktop, installed by InstallControls: a mouse button's position in
 // the window becomes the Screen pixel under it (left of or above the picture, below 0, as
 // Sint16 values in SDL's Uint16 fields), then the event goes through TranslateEvent, whose
 // answer it returns.
 int FilterWindowEvent(const SDL_Event* event);
+
+// For the tests only (the game itself never asks): what OpenWindow made.
+// The video surface the window shows: the Screen itself, or what each flip scales it into.
+SDL_Surface* GameWindow();
+// The window's pixels per Screen pixel, each way, and where the picture's top left lies in
+// the window.
+int WindowPictureScale();
+SDL_Rect WindowPicture();
 
 #endif

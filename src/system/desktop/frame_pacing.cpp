@@ -9,7 +9,7 @@
 #include <strings.h>
 #include <time.h>
 
-#include "system/platform.h"
+#include "system/lifecycle.h"
 
 int FramePacing = 0;
 
@@ -45,10 +45,12 @@ void WaitForFrameTick()
     NextTick = now + TICK;
 }
 
-// With GALLERY_PASS_RATE set (to anything but nothing, 0, no or false), each second's passes are written to standard
-// error, so that the pace can be measured in a real window, beside the most that a 60 Hz pace allows on this machine as
-// busy as it is (each pass as long as its work or its tick): a machine too busy for 60 passes is told from a pace that
-// waits too long. Read once, at the first pass.
+// With GALLERY_PASS_RATE set (to anything but nothing, 0, no or false), each second's
+// passes are written to standard error, so that the pace can be measured in a real window,
+// beside the most that a 60 Hz pace allows on this machine as busy as it is (each pass as
+// long as its work or its tick): a machine too busy for 60 passes is told from a pace that
+// waits too long ("passes per second: 60.0 (at most, this busy: 60.0)"). Read once, at the
+// first pass.
 static int PassRateAsked = -1;
 static long long PassesSince = 0;
 static int Passes = 0;

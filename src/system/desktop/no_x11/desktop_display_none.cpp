@@ -1,4 +1,4 @@
 // A desktop built without Xlib's files (the cross-built tests): nothing to watch.
-#include "system/platform.h"
+#include "system/lifecycle.h"
 
 void KeepOnDisplayLoss(bool (*)()) {}

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "system/desktop/x11/desktop_x_errors.h"
-#include "system/platform.h"
+#include "system/lifecycle.h"
 
 static bool (*Keep)() = NULL;
 
@@ -25,6 +25,9 @@ static void KeepAtExit()
     }
 }
 
+// When the window is destroyed or the connection lost (an X error that ends the process),
+// keep runs as the process ends, inside Xlib's handling, and when it kept something one line
+// on standard error says the display went away; the process ends as it would have (status 1).
 void KeepOnDisplayLoss(bool (*keep)())
 {
     if (Keep) return;

@@ -1,5 +1,5 @@
 // The display's visual for sdl12-compat's window, in a file of its own: Xlib's header names
-// a type Screen, as platform.h names the game's surface.
+// a type Screen, as screen.h names the game's surface.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>

@@ -1,5 +1,5 @@
 // Xlib's handlers for the errors that end the process, in a file of their own: Xlib's
-// header names a type Screen, as platform.h names the game's surface.
+// header names a type Screen, as screen.h names the game's surface.
 #ifndef GALLERY_SYSTEM_DESKTOP_X_ERRORS_H
 #define GALLERY_SYSTEM_DESKTOP_X_ERRORS_H
 

@@ -1,6 +1,6 @@
 // Bitmap fonts: one image of glyphs from code 33 on, laid out by magenta marker runs in row 0.
-#ifndef GALLERY_MEDIA_BITMAPFONT_H
-#define GALLERY_MEDIA_BITMAPFONT_H
+#ifndef GALLERY_MEDIA_BITMAP_FONT_H
+#define GALLERY_MEDIA_BITMAP_FONT_H
 
 #include <SDL.h>
 

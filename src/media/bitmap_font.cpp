@@ -12,14 +12,14 @@
 // - no memory for the record: LoadFont returns none in the same way;
 // - an image without pixels (zero width or height) has no marker row: not a font either.
 
-#include "media/BitmapFont.h"
+#include "media/bitmap_font.h"
 
 #undef NDEBUG  // GetPixel's column checks stay in release builds too
 #include <assert.h>
 #include <new>
 
 #include "media/images.h"
-#include "system/platform.h"
+#include "system/screen.h"
 
 Font* TextFont = NULL;
 Font* ScoreFont = NULL;
