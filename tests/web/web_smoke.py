@@ -196,6 +196,8 @@ class Browser:
         threading.Thread(target=self.process.stderr.read, daemon=True).start()
         self.socket = websocket.create_connection(address, timeout=30)
         self.next_id = 0
+        # The kinds of the dialogs the page opened ("beforeunload"), each accepted.
+        self.dialogs = []
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         self.call("Runtime.enable", session=True)
@@ -223,6 +225,13 @@ class Browser:
             self.log.write(f"console.{params['type']}: {text}\n")
         elif method == "Runtime.exceptionThrown":
             self.log.write(f"exception: {params['exceptionDetails']}\n")
+        elif method == "Page.javascriptDialogOpening":
+            # The player leaves when asked (a reload mid-game asks first): the answer goes
+            # unawaited, from within whatever call is waiting.
+            self.dialogs.append(params.get("type"))
+            self.next_id += 1
+            self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                         "params": {"accept": True}, "sessionId": self.session}))
         self.log.flush()
 
     def evaluate(self, expression):
@@ -1215,8 +1224,12 @@ def main(source, work):
                     artifacts)
     player.site, player.server = site, server
     passed = failed = 0
+    # WEB_SMOKE_STEPS="words|words" runs only the steps whose names hold one of the words, in
+    # order, for a developer working on them (the run then counts as failed).
+    chosen = [word for word in os.environ.get("WEB_SMOKE_STEPS", "").split("|") if word]
+    steps = [(name, step) for name, step in STEPS if not chosen or any(word in name for word in chosen)]
     try:
-        for number, (name, step) in enumerate(STEPS, 1):
+        for number, (name, step) in enumerate(steps, 1):
             started = time.monotonic()
             try:
                 step(player)

@@ -1,6 +1,6 @@
 // The console's face on the page: its buttons as real buttons around the screen (beside it
 // in landscape, below it in portrait), shown where the pointer is a finger and one click
-// away for mouse players (the "Buttons" toggle, remembered). Each press and release reaches
+// away for mouse players (the "On-screen buttons" toggle, remembered). Each press and release reaches
 // the game as that console button's, as a key's would; several fingers press at once.
 'use strict';
 
@@ -40,8 +40,8 @@ function MakeFaceButton([button, shown, spoken, style]) {
   element.setAttribute('aria-label', spoken);
   element.dataset.button = button;
   if (style) element.className = style;
-  // A screen reader's activation is a click with no pointer behind it: a press and release.
-  // (A key on a focused button is the game's key, which keeps the click from coming.)
+  // A screen reader's activation, or Space or Enter on the focused button, is a click with no
+  // pointer behind it: a press and release.
   element.addEventListener('click', function (event) {
     if (event.detail !== 0) return;
     HoldFaceButton(element, true);

@@ -19,8 +19,10 @@ var MOST_WAITING = 256;
 
 Module.pageInputs = [];
 
+// While paused the game takes no presses; releases still come, so nothing stays held.
 function QueuePageInput(input) {
   if (gameEnded || Module.pageInputs.length >= MOST_WAITING) return;
+  if (Module.paused && input[0] !== RELEASE) return;
   Module.pageInputs.push(input);
 }
 
