@@ -56,6 +56,7 @@ KEYS = {
     "a": ("a", "KeyA", 65), "b": ("b", "KeyB", 66), "x": ("x", "KeyX", 88), "y": ("y", "KeyY", 89),
     "Tab": ("Tab", "Tab", 9), "Minus": ("-", "Minus", 189), "Backquote": ("`", "Backquote", 192),
     "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37),
+    "p": ("p", "KeyP", 80), "m": ("m", "KeyM", 77), "f": ("f", "KeyF", 70),
 }
 
 # The console's buttons as the page's on-screen controls name them (data-button).
@@ -609,25 +610,150 @@ def storage_refused(player):
 ENDED = "!document.getElementById('ended').hidden && document.getElementById('screen').hidden"
 
 
-def tab_is_the_browsers(player):
-    """Tab moves the focus through the page, and during a game it is no SELECT: the game
-    plays on, with no credits and no end."""
-    player.browser.press("Enter")
+FOCUSED = "document.activeElement.id || document.activeElement.tagName"
+
+
+def keys_reach_the_game_or_the_control(player):
+    """Tab moves the focus through the page, and during a game it is no SELECT. The game's
+    screen comes first, named for a screen reader and with a ring that shows it has the
+    focus; keys given to it (or to nothing) are the game's. Space and Enter on a focused
+    page control are that control's: Pause pauses, Mute mutes, and the game takes neither."""
+    browser = player.browser
+    browser.evaluate("document.activeElement.blur()")
+    browser.press("Enter")
     player.wait_for_picture("room", (0, 0, 320, 120))
-    focused = []
-    for _ in range(2):
-        player.browser.press("Tab")
-        focused.append(player.browser.evaluate("document.activeElement.id || document.activeElement.tagName"))
-    if focused != ["screen", "face-toggle"]:
-        raise Failure(f"Tab moved the focus to {focused}, expected the screen then the Buttons toggle")
-    time.sleep(1)
-    if not player.shows("room", (0, 0, 320, 120)) or player.browser.evaluate(ENDED):
-        raise Failure("Tab left the game")
+    browser.press("Tab")
+    if browser.evaluate(FOCUSED) != "screen":
+        raise Failure(f"Tab gave the focus to {browser.evaluate(FOCUSED)}, not the screen")
+    named = browser.evaluate("document.getElementById('screen').getAttribute('aria-label')")
+    ring = browser.evaluate("getComputedStyle(document.getElementById('screen')).outlineStyle")
+    if not named or ring in ("none", ""):
+        raise Failure(f"the focused screen: name {named!r}, outline {ring!r}")
     before = player.score_line()
-    player.shoot(lambda: player.browser.press("Space"))
+    player.shoot(lambda: browser.press("Space"))
     player.wait_for_score_change(before)
-    player.browser.press("Escape")
+    browser.press("Tab")
+    if browser.evaluate(FOCUSED) != "pause":
+        raise Failure(f"Tab from the screen gave the focus to {browser.evaluate(FOCUSED)}, not Pause")
+    passes = browser.evaluate("Module.passes")
+    sounds = len(player.heard()["sounds"])
+    browser.press("Space")
+    wait_for(lambda: browser.evaluate("Module.paused === true"), "Space on Pause to pause")
+    if len(player.heard()["sounds"]) != sounds:
+        raise Failure("Space on Pause fired a shot")
+    browser.press("Enter")
+    wait_for(lambda: browser.evaluate("!Module.paused && Module.passes > " + str(passes)), "Enter on Pause to play on")
+    browser.evaluate("document.getElementById('mute').focus()")
+    browser.press("Enter")
+    if browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "true":
+        raise Failure("Enter on Mute did not mute")
+    browser.press("Space")
+    if browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "false":
+        raise Failure("Space on Mute did not unmute")
+    time.sleep(0.5)
+    if not player.shows("room", (0, 0, 320, 120)) or browser.evaluate(ENDED) or len(player.heard()["sounds"]) != sounds:
+        raise Failure("keys on the page's controls reached the game")
+    browser.evaluate("document.activeElement.blur()")
+    browser.press("Escape")
     player.wait_for_picture("title_320.png")
+
+
+def a_pause_that_is_not_a_quit(player):
+    """P, the Pause button and the page losing the focus pause a game: no pass runs, the sound
+    is suspended and a word over the screen says how to go on (P, a click on it, a pad's
+    Start). A reload mid-game asks first. On name entry P, M and F type."""
+    browser = player.browser
+    browser.evaluate("document.activeElement.blur()")
+    browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    shown = "(p => !p.hidden && p.getBoundingClientRect().width > 0 && p.innerText)(document.getElementById('paused'))"
+
+    def paused_now(how):
+        word = wait_for(lambda: browser.evaluate(shown), f"{how} to pause")
+        wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "suspended", f"{how}: the sound suspended")
+        passes = browser.evaluate("Module.passes")
+        time.sleep(0.5)
+        if browser.evaluate("Module.passes") != passes:
+            raise Failure(f"{how}: the game ran on while paused")
+        # The word lies over the screen, not in the game's pixels.
+        over = browser.evaluate("""(() => { const p = document.getElementById('paused').getBoundingClientRect(),
+          s = document.getElementById('screen').getBoundingClientRect();
+          return Math.abs(p.left - s.left) < 1 && Math.abs(p.top - s.top) < 1 && Math.abs(p.width - s.width) < 1; })()""")
+        if not over:
+            raise Failure(f"{how}: the word is not over the screen")
+        return word
+
+    def playing_again(how):
+        passes = browser.evaluate("Module.passes")
+        wait_for(lambda: browser.evaluate(f"Module.passes > {passes} + 10 && document.getElementById('paused').hidden"),
+                 f"{how} to play on")
+
+    word = paused_now("P")
+    print(f"     paused: {' / '.join(word.split(chr(10)))!r}")
+    browser.press("p")
+    playing_again("P")
+    browser.click_at(*browser.centre_of("#pause"))
+    paused_now("the Pause button")
+    browser.click_at(*browser.centre_of("#paused"))
+    playing_again("a click on the word")
+    browser.evaluate("window.dispatchEvent(new Event('blur'))")
+    paused_now("losing the focus")
+    browser.evaluate(STAND_IN_PAD)
+    browser.evaluate(f"padButton({PAD_START}, true)")
+    playing_again("a pad's Start")
+    browser.evaluate(f"padButton({PAD_START}, false)")
+    time.sleep(0.2)
+    if not player.shows("room", (0, 0, 320, 120)):
+        raise Failure("the pad's Start that played on reached the game")
+    # A reload mid-game asks first (the test says yes).
+    browser.evaluate("window.padPlugged = false")
+    asked = len(browser.dialogs)
+    open_title(player)
+    if browser.dialogs[asked:] != ["beforeunload"]:
+        raise Failure(f"a reload mid-game asked {browser.dialogs[asked:]}, not whether to leave")
+
+
+def m_mutes_and_f_fills_the_screen(player):
+    """M mutes and unmutes; F puts the screen on the whole display at its largest whole
+    scale, and F again comes back."""
+    browser = player.browser
+    browser.evaluate("document.activeElement.blur()")
+    muted = "document.getElementById('mute').getAttribute('aria-pressed')"
+    browser.press("m")
+    if browser.evaluate(muted) != "true":
+        raise Failure("M did not mute")
+    browser.press("m")
+    if browser.evaluate(muted) != "false":
+        raise Failure("M did not unmute")
+    browser.press("f")
+    wait_for(lambda: browser.evaluate("document.fullscreenElement === document.querySelector('main')"), "F to fill the screen")
+    time.sleep(0.3)
+    fit = browser.evaluate("""(() => { const r = document.getElementById('screen').getBoundingClientRect(), d = devicePixelRatio;
+      return [r.width * d / 320, Math.floor(Math.min(innerWidth * d / 320, innerHeight * d / 240)), innerWidth, innerHeight,
+              r.left, r.top]; })()""")
+    print(f"     full screen {fit[2]}x{fit[3]}: {fit[0]:g} display pixels a game pixel")
+    if abs(fit[0] - fit[1]) > 0.01 or fit[4] < 0 or fit[5] < 0:
+        raise Failure(f"in full screen the screen is at {fit[0]:g}, not the largest whole scale {fit[1]}")
+    browser.press("f")
+    wait_for(lambda: browser.evaluate("document.fullscreenElement === null"), "F to leave the full screen")
+
+
+def passes_wake_without_timers(player):
+    """Browsers hold back a page's timers for a moment after each finger-down: with every
+    timer held back 200 ms (a stand-in), the game still runs its passes, woken by the frames
+    the browser draws."""
+    browser = player.browser
+    browser.evaluate("""window.pageSetTimeout = window.setTimeout;
+      window.setTimeout = (run, ms, ...rest) => pageSetTimeout(run, (ms || 0) + 200, ...rest);""")
+    try:
+        first, started = browser.evaluate("Module.passes"), time.monotonic()
+        time.sleep(2)
+        rate = (browser.evaluate("Module.passes") - first) / (time.monotonic() - started)
+    finally:
+        browser.evaluate("window.setTimeout = window.pageSetTimeout")
+    print(f"     {rate:.1f} passes a second with the timers held back")
+    if not 30 <= rate <= 61:
+        raise Failure(f"{rate:.1f} passes a second with the timers held back")
 
 
 def the_credits_end_the_game(player):
@@ -683,32 +809,73 @@ def mute_silences_music_and_effects(player):
                             "document.getElementById('volume').dispatchEvent(new Event('input'))")
 
 
+# The standard layout's buttons by position, and the console's buttons they press.
+PAD_LOWER, PAD_RIGHT, PAD_LEFT, PAD_TOP, PAD_BACK, PAD_START, PAD_STICK_CLICK = 0, 1, 2, 3, 8, 9, 10
+PAD_TABLE = [(PAD_LOWER, "X"), (PAD_RIGHT, "B"), (PAD_LEFT, "A"), (PAD_TOP, "Y"), (4, "L"), (5, "R"),
+             (PAD_BACK, "SELECT"), (PAD_START, "START")]
+SOUND_HINT = "(h => !h.hidden && h.getBoundingClientRect().height > 0 && h.textContent)(document.getElementById('sound-hint'))"
+
+
 def a_gamepad_found_after_load(player):
-    """A pad that appears once the page runs: its Start starts a game within a second, its
-    stick aims and X fires; unplugged while held, it lets go of every button."""
+    """A pad that appears once the page runs, on a laptop, before any key or click: its face
+    buttons are the console's by position; its Start starts a game within a second; its stick
+    aims and the lower face button fires. The sound the browser holds back meanwhile: the
+    page says what brings it, and the shots' effects are dropped, not saved up for a blast
+    when a click brings it. Unplugged while held, the pad lets go of every button."""
+    player.browser.emulate(*LAPTOP)
     open_title(player)
-    player.browser.evaluate(NOTE_PAGE_INPUTS)
-    player.browser.evaluate(STAND_IN_PAD)
+    browser = player.browser
+    browser.evaluate(NOTE_PAGE_INPUTS)
+    browser.evaluate(STAND_IN_PAD)
+    # Each button by position, pressed and let go on the title, where the game ignores
+    # most: every one reaches the game as its console button.
+    for number, name in PAD_TABLE:
+        if name in ("START", "SELECT", "Y", "B"):
+            continue
+        browser.evaluate(f"padButton({number}, true)")
+        wait_for(lambda: browser.evaluate(
+            f"window.pageInputs.some(([input]) => input[0] === 1 && input[1] === {BUTTONS[name]})"),
+            f"the pad's button {number} to press {name}", patience=2.0)
+        browser.evaluate(f"padButton({number}, false)")
     pressed = time.monotonic()
-    player.browser.evaluate("padButton(9, true)")
-    wait_for(lambda: player.browser.evaluate("window.pageInputs.some(([input]) => input[0] === 1 && input[1] === 8)"),
+    browser.evaluate(f"padButton({PAD_START}, true)")
+    wait_for(lambda: browser.evaluate("window.pageInputs.some(([input]) => input[0] === 1 && input[1] === 8)"),
              "the pad's Start", patience=1.0)
     print(f"     the pad's Start reached the game after {time.monotonic() - pressed:.2f} s")
-    player.browser.evaluate("padButton(9, false)")
+    browser.evaluate(f"padButton({PAD_START}, false)")
     player.wait_for_picture("room", (0, 0, 320, 120))
+    hint = wait_for(lambda: browser.evaluate(SOUND_HINT), "the page to say what brings the sound")
     directions = {1: (-1, -1), 2: (0, -1), 3: (1, -1), 4: (-1, 0), 6: (1, 0), 7: (-1, 1), 8: (0, 1), 9: (1, 1)}
 
     def aim_and_fire(slot):
         if slot == 5:
-            player.browser.evaluate("padButton(10, true)")
+            browser.evaluate(f"padButton({PAD_STICK_CLICK}, true)")
             time.sleep(0.1)
-            player.browser.evaluate("padButton(10, false)")
+            browser.evaluate(f"padButton({PAD_STICK_CLICK}, false)")
         else:
-            player.browser.evaluate(f"pad.axes = [{directions[slot][0]}, {directions[slot][1]}, 0, 0]")
-        player.browser.evaluate("padButton(2, true)")
+            browser.evaluate(f"pad.axes = [{directions[slot][0]}, {directions[slot][1]}, 0, 0]")
+        browser.evaluate(f"padButton({PAD_LOWER}, true)")
         time.sleep(0.1)
-        player.browser.evaluate("padButton(2, false); pad.axes = [0, 0, 0, 0]")
+        browser.evaluate(f"padButton({PAD_LOWER}, false); pad.axes = [0, 0, 0, 0]")
 
+    # Silent shots: the score moves, no effect starts.
+    for _ in range(3):
+        before = player.score_line()
+        browser.evaluate(f"padButton({PAD_LOWER}, true)")
+        time.sleep(0.1)
+        browser.evaluate(f"padButton({PAD_LOWER}, false)")
+        player.wait_for_score_change(before)
+    if player.effects_heard() != (0, 0):
+        raise Failure(f"effects kept while the sound was held back: {player.effects_heard()}")
+    # A click beside the screen brings the sound, with no burst of saved-up effects.
+    browser.click_at(*browser.centre_of("#how-to-start"))
+    wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "running", "a click to start the sound")
+    loudest = player.loudness(1.0)
+    if loudest > 0.6:
+        raise Failure(f"a burst of {loudest:.2f} on the speakers as the sound started")
+    if browser.evaluate(SOUND_HINT):
+        raise Failure("the sound hint stays once the sound runs")
+    print(f"     said while silent: {hint!r}; loudest as the sound came: {loudest:.2f}")
     before = player.score_line()
     hits = 0
     for _ in range(4):
@@ -717,20 +884,20 @@ def a_gamepad_found_after_load(player):
         time.sleep(0.3)
     player.wait_for_score_change(before)
     if hits == 0:
-        raise Failure("the pad's stick and X hit nothing in 4 shots")
-    # Held: X, the D-pad up and the stick right; then the pad is gone.
-    player.browser.evaluate("padButton(2, true); padButton(12, true); pad.axes = [1, 0, 0, 0]")
+        raise Failure("the pad's stick and lower face button hit nothing in 4 shots")
+    # Held: the lower face button, the D-pad up and the stick right; then the pad is gone.
+    browser.evaluate(f"padButton({PAD_LOWER}, true); padButton(12, true); pad.axes = [1, 0, 0, 0]")
     time.sleep(0.3)
-    player.browser.evaluate("window.padPlugged = false; window.dispatchEvent(new Event('gamepaddisconnected'))")
+    browser.evaluate("window.padPlugged = false; window.dispatchEvent(new Event('gamepaddisconnected'))")
     time.sleep(0.3)
-    held = player.browser.evaluate("""(() => {
+    held = browser.evaluate("""(() => {
       const held = {};
       window.pageInputs.forEach(([[kind, button]]) => { held[button] = (held[button] || 0) + (kind === 1 ? 1 : -1); });
       return Object.keys(held).filter(button => held[button] !== 0);
     })()""")
     if held:
         raise Failure(f"buttons still held after the pad went: {held}")
-    player.browser.press("Escape")
+    browser.press("Escape")
     player.wait_for_picture("title_320.png")
 
 
@@ -1132,6 +1299,7 @@ STEPS = [
     ("sound after the first key", sound_after_the_first_key),
     ("game starts at 0/60", game_starts_at_0_60),
     ("the console's pace", the_consoles_pace),
+    ("passes wake without timers", passes_wake_without_timers),
     ("the page rests while hidden", the_page_rests_while_hidden),
     ("a shot changes the score line", a_shot_changes_the_score_line),
     ("a click aims and fires", a_click_aims_and_fires),
@@ -1141,7 +1309,9 @@ STEPS = [
     ("storage refused: play on in memory", storage_refused),
     ("the screen fits every window", the_screen_fits),
     ("the page installs as an app", the_page_installs),
-    ("Tab is the browser's", tab_is_the_browsers),
+    ("keys reach the game or the focused control", keys_reach_the_game_or_the_control),
+    ("a pause that is not a quit", a_pause_that_is_not_a_quit),
+    ("M mutes, F fills the screen", m_mutes_and_f_fills_the_screen),
     ("the credits end the game", the_credits_end_the_game),
     ("Enter on Play again", play_again_by_enter),
     ("the mute silences music and effects", mute_silences_music_and_effects),

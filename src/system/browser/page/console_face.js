@@ -125,13 +125,18 @@ function FaceShown() {
   return document.body.classList.contains('with-face');
 }
 
-// Called by FitScreen: the room the face takes beside the screen (across) or below it (down).
+// Called by FitScreen: the room the face takes beside the screen (across) or below it
+// (down), whether it is shown, and whether it fits the page's width.
 function ConsoleFaceRoom() {
-  if (!FaceShown()) return {across: 0, down: 0};
+  if (!FaceShown()) return {across: 0, down: 0, shown: false, fits: true};
   var gap = parseFloat(getComputedStyle(document.querySelector('main')).columnGap) || 0;
   var left = leftHand.getBoundingClientRect(), right = rightHand.getBoundingClientRect();
-  if (portrait.matches) return {across: 0, down: Math.max(left.height, right.height) + gap};
-  return {across: left.width + right.width + 2 * gap, down: 0};
+  // Side by side under the screen, the hands must fit the page's width; beside it, the
+  // screen's size is what is left.
+  var fits = left.width + right.width + gap <= document.documentElement.clientWidth + 0.5;
+  if (document.body.classList.contains('face-over')) return {across: 0, down: 0, shown: true, fits: true};
+  if (portrait.matches) return {across: 0, down: Math.max(left.height, right.height) + gap, shown: true, fits: fits};
+  return {across: left.width + right.width + 2 * gap, down: 0, shown: true, fits: true};
 }
 
 function ShowFace(shown) {

@@ -35,10 +35,12 @@
     if (fetches) fetches.abort();
     loading.hidden = true;
     screen.hidden = true;
+    document.body.classList.add('failed');
     document.getElementById('ended').hidden = true;
     document.getElementById('failure-headline').textContent = headline;
     document.getElementById('failure').textContent = detail;
     failed.hidden = false;
+    FitScreen();
     document.getElementById('retry').focus();
   }
   Module.loadFailed = Fail;

@@ -21,18 +21,34 @@ function ScreenSteps(wide, high, ratio) {
   return Math.floor(Math.min(wide * ratio / 320, high * ratio / 240) + 1e-6);
 }
 
+// The console's face takes its room beside or below the screen, at its full size where
+// that leaves the screen at least 2 display pixels a game pixel and the face fits the
+// page's width; smaller (every button still 44 CSS pixels or more) where not; and where even
+// that leaves too little, its two hands lie over the screen's edges, see-through.
+var FACE_SIZES = [[], ['face-small'], ['face-small', 'face-over']];
+
 function FitScreen() {
   var ratio = window.devicePixelRatio || 1;
   var page = document.documentElement;
   var full = !!document.fullscreenElement;
-  document.body.classList.remove('name-beside', 'name-hidden');
+  var body = document.body;
+  body.classList.remove('name-beside', 'name-hidden', 'face-small', 'face-over');
   var heading = full ? 0 : document.querySelector('h1').getBoundingClientRect().bottom + window.scrollY;
-  // The console's face, when shown, takes its room beside or below the screen.
-  var face = typeof ConsoleFaceRoom === 'function' ? ConsoleFaceRoom() : {across: 0, down: 0};
-  var wide = (full ? window.innerWidth : page.clientWidth) - face.across;
-  var tall = full ? window.innerHeight : page.clientHeight;
-  var high = Math.max(tall - heading - face.down, 120);
-  var steps = ScreenSteps(wide, high, ratio);
+  var face, wide, tall, high, steps;
+  for (var size = 0; size < FACE_SIZES.length; ++size) {
+    body.classList.add.apply(body.classList, FACE_SIZES[size]);
+    face = typeof ConsoleFaceRoom === 'function' ? ConsoleFaceRoom() : {across: 0, down: 0, shown: false};
+    wide = (full ? window.innerWidth : page.clientWidth) - face.across;
+    tall = full ? window.innerHeight : page.clientHeight;
+    high = Math.max(tall - (face.across > 0 ? 0 : heading) - face.down, 120);
+    steps = ScreenSteps(wide, high, ratio);
+    // Under the screen (upright) the face need only fit; the screen has the width anyway.
+    var upright = typeof portrait !== 'undefined' && portrait.matches;
+    if (!face.shown || ((steps >= 2 || upright) && face.fits) || size === FACE_SIZES.length - (upright ? 2 : 1)) break;
+    body.classList.remove.apply(body.classList, FACE_SIZES[size]);
+  }
+  high = Math.max(tall - heading - face.down, 120);
+  steps = ScreenSteps(wide, high, ratio);
   if (!full && heading > 0 && ScreenSteps(wide, Math.max(tall - face.down, 120), ratio) > steps) {
     var beside = (wide - 320 * ScreenSteps(wide, tall - face.down, ratio) / ratio) / 2;
     document.body.classList.add(face.across === 0 && beside >= 150 ? 'name-beside' : 'name-hidden');
