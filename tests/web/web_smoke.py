@@ -1094,6 +1094,122 @@ def the_screen_fits(player):
         browser.call("Emulation.clearDeviceMetricsOverride", session=True)
 
 
+# Windows where the name above the screen would cost a step: (width, height, pixel ratio)
+# in CSS pixels, and the steps the screen alone gets there (1280x720 and 1366x768 displays at
+# 100 % and 125 %).
+NAME_COSTS_NO_STEP = [((1280, 720, 1), 3), ((1366, 768, 1), 3), ((1024, 576, 1.25), 3), ((1093, 614, 1.25), 3)]
+SCREEN_BOX = ("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+              " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()")
+# Every console button on the page: its box, and whether the page is wider than the window.
+FACE_BOXES = ("(() => ({buttons: [...document.querySelectorAll('.hand button')].map(b => {"
+              " const r = b.getBoundingClientRect(); return [b.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom]; }),"
+              " wide: document.documentElement.scrollWidth > document.documentElement.clientWidth}))()")
+
+
+def check_face(where, boxes):
+    """Every console button at least 44 CSS pixels a side, within the page's width."""
+    width = boxes["width"]
+    for name, left, top, right, bottom in boxes["buttons"]:
+        if right - left < 44 - 0.01 or bottom - top < 44 - 0.01:
+            raise Failure(f"{where}: the button {name} is {right - left:.0f}x{bottom - top:.0f} CSS pixels")
+        if left < 0 or right > width + 0.01:
+            raise Failure(f"{where}: the button {name} is cut off ({left:.0f} to {right:.0f} of {width})")
+
+
+def the_first_sight_of_the_page(player):
+    """A desktop's first sight says how to start, under the screen, in view at 1280x800, and
+    names the on-screen buttons' toggle for what it does; the name above the screen costs no
+    step of its size. A small phone on its side gets at least 2 display pixels a game pixel,
+    its buttons around or over the screen; every button is at least 44 CSS pixels a side and
+    within the page, on the narrowest phone upright too."""
+    browser = player.browser
+    try:
+        browser.emulate(1280, 800, 1, False)
+        open_title(player, FRESH_VISIT)
+        line = browser.evaluate("(e => { const r = e.getBoundingClientRect(); return [e.innerText, r.top, r.bottom, innerHeight]; })"
+                                "(document.getElementById('how-to-start'))")
+        if line[0] != "Enter or click to play; keys below" or line[1] <= 0 or line[2] > line[3]:
+            raise Failure(f"at 1280x800 the line under the screen is {line}")
+        toggle = browser.evaluate("document.getElementById('face-toggle').innerText")
+        if toggle != "On-screen buttons":
+            raise Failure(f"the on-screen buttons' toggle reads {toggle!r}")
+        for (width, height, ratio), steps in NAME_COSTS_NO_STEP:
+            browser.emulate(width, height, ratio, False)
+            wait_for(lambda: browser.evaluate(f"innerWidth === {width} && devicePixelRatio === {ratio}"), f"{width}x{height}")
+            time.sleep(0.3)
+            box = browser.evaluate(SCREEN_BOX)
+            seen = box["width"] * ratio / 320
+            if abs(seen - steps) > 0.01 or box["top"] + box["height"] > height + 0.01:
+                raise Failure(f"{width}x{height} at {ratio}x: the screen at {seen:g}, {box}, not {steps}")
+            if browser.evaluate("document.documentElement.scrollWidth > document.documentElement.clientWidth"):
+                raise Failure(f"{width}x{height} at {ratio}x: the page is wider than the window")
+            print(f"     {width}x{height} at {ratio}x: {seen:g} display pixels a game pixel")
+            browser.screenshot(os.path.join(player.artifacts, f"first-sight-{width}x{height}-{ratio}.png"))
+        for device in ((640, 360, 2, True), (568, 320, 2, True), (280, 653, 2, True)):
+            browser.emulate(*device)
+            open_title(player, FRESH_VISIT)
+            where = "{}x{} at {}x".format(*device)
+            box = browser.evaluate(SCREEN_BOX)
+            steps = box["width"] * device[2] / 320
+            boxes = {**browser.evaluate(FACE_BOXES), "width": device[0]}
+            if boxes["wide"]:
+                raise Failure(f"{where}: the page is wider than the window")
+            check_face(where, boxes)
+            if device[0] > device[1] and steps < 2:
+                raise Failure(f"{where}: the screen at {steps:g} display pixels a game pixel")
+            print(f"     {where}: the screen at {steps:g} display pixels a game pixel, {len(boxes['buttons'])} buttons"
+                  f" ({browser.evaluate('document.body.className')})")
+            browser.screenshot(os.path.join(player.artifacts, f"small-{device[0]}x{device[1]}.png"))
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride", session=True)
+        browser.call("Emulation.setTouchEmulationEnabled", session=True, enabled=False)
+
+
+# Upright phones from the narrowest: (width, height, pixel ratio).
+UPRIGHT_PHONES = [(280, 653, 2), (320, 568, 2), (360, 740, 3), (390, 844, 3)]
+WORDS_FIT = ("(box => { const page = document.documentElement.clientWidth;"
+             " return [...box.querySelectorAll('p, button, progress')].filter(e => e.getClientRects().length).every(e => {"
+             " const r = e.getBoundingClientRect(); return r.left >= 0 && r.right <= page + 0.01 && e.scrollWidth <= e.clientWidth + 1; })"
+             " && document.documentElement.scrollWidth <= page; })")
+
+
+def loading_and_failure_on_upright_phones(player):
+    """On every upright phone from 280 CSS pixels wide the loading and a failure fit the
+    page's width, and the first frame takes the loading's place: the screen and the buttons
+    do not move."""
+    server = serve(player.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    table = site_table(player.site)
+    try:
+        # Each phone a first visit: nothing kept by an earlier one's service worker.
+        for width, height, ratio in UPRIGHT_PHONES:
+            with FreshBrowser(player, url) as tester:
+                browser = tester.browser
+                browser.emulate(width, height, ratio, True)
+                server.faults, server.delays = blocked("gallery.data")(player.site, table), {}
+                browser.open(url)
+                wait_for(lambda: browser.evaluate("!document.getElementById('failed').hidden"), "the failure")
+                if not browser.evaluate(f"({WORDS_FIT})(document.getElementById('failed'))"):
+                    browser.screenshot(os.path.join(player.artifacts, f"failed-{width}.png"))
+                    raise Failure(f"{width}x{height}: the failure's words are cut off")
+                server.faults, server.delays = {}, {table["gallery.data"]["url"]: 1.5}
+                browser.open(url, AUDIO_WATCH)
+                wait_for(lambda: browser.evaluate("!document.getElementById('loading').hidden"), "the loading")
+                loading = browser.evaluate("(() => { const r = document.getElementById('loading').getBoundingClientRect();"
+                                           " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()")
+                hands = browser.evaluate(FACE_BOXES)["buttons"]
+                if not browser.evaluate(f"({WORDS_FIT})(document.getElementById('loading'))"):
+                    raise Failure(f"{width}x{height}: the loading does not fit the page")
+                tester.wait_for_picture("title_320.png")
+                if browser.evaluate(SCREEN_BOX) != loading or browser.evaluate(FACE_BOXES)["buttons"] != hands:
+                    raise Failure(f"{width}x{height}: the screen or the buttons moved as the game started: "
+                                  f"{loading} then {browser.evaluate(SCREEN_BOX)}")
+                print(f"     {width}x{height}: the loading and the failure fit, nothing moved as the game started")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def the_page_installs(player):
     browser = player.browser
     wait_for(lambda: browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
@@ -1308,6 +1424,7 @@ STEPS = [
     ("the table after a reload", the_table_after_a_reload),
     ("storage refused: play on in memory", storage_refused),
     ("the screen fits every window", the_screen_fits),
+    ("the first sight of the page", the_first_sight_of_the_page),
     ("the page installs as an app", the_page_installs),
     ("keys reach the game or the focused control", keys_reach_the_game_or_the_control),
     ("a pause that is not a quit", a_pause_that_is_not_a_quit),
@@ -1323,6 +1440,7 @@ STEPS = [
     ("the on-screen buttons by mouse", the_on_screen_buttons_by_mouse),
     ("a second visit offline", a_second_visit_offline),
     ("each failing file says what failed", each_failure_says_what_failed),
+    ("loading and failure on upright phones", loading_and_failure_on_upright_phones),
     ("the page paints the screen where a worker cannot", the_page_paints_where_it_must),
 ]
 
@@ -1332,6 +1450,8 @@ def serve(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     # What the server answers in place of a file: its address -> None (404) or the bytes.
     server.faults = {}
+    # How long the server takes before answering a file: its address -> seconds.
+    server.delays = {}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -1342,6 +1462,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         name = self.path.split("?")[0].lstrip("/") or "index.html"
+        time.sleep(self.server.delays.get(name, 0))
         if name not in self.server.faults:
             return super().do_GET()
         content = self.server.faults[name]

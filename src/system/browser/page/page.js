@@ -69,6 +69,15 @@ function FitScreen() {
 
 window.addEventListener('resize', FitScreen);
 document.addEventListener('fullscreenchange', FitScreen);
+// A new desktop scaling (or the window moved to another display) fires no resize everywhere.
+(function WatchPixelRatio() {
+  var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  query.addEventListener('change', function Changed() {
+    query.removeEventListener('change', Changed);
+    FitScreen();
+    WatchPixelRatio();
+  });
+})();
 FitScreen();
 
 var Module = {
