@@ -150,6 +150,9 @@ window.pageInputs = [];
 })();
 """
 
+# What the page's polite live region says of the screen.
+SCREEN_SAYS = ("(e => e.getAttribute('aria-live') === 'polite' ? e.textContent : 'no polite live region')"
+               "(document.getElementById('screen-says'))")
 # Whether the page shows the pointer as a crosshair over the screen.
 CROSSHAIR = "getComputedStyle(document.getElementById('screen')).cursor === 'crosshair'"
 
@@ -455,6 +458,9 @@ def title_before_any_gesture(player):
     if player.browser.evaluate(CROSSHAIR):
         raise Failure("a crosshair over the title")
     # Chromium lets a worker paint the screen, which spares the page's own thread.
+    said = player.browser.evaluate(SCREEN_SAYS)
+    if not said.startswith("Title screen"):
+        raise Failure(f"the live region says {said!r} on the title")
     painter = player.browser.evaluate("Module.screenPaintedBy()")
     if painter != "worker":
         raise Failure(f"the screen painted by the {painter}, not by its worker")
@@ -504,6 +510,9 @@ def game_starts_at_0_60(player):
         raise
     # The pointer is a crosshair during play only.
     wait_for(lambda: player.browser.evaluate(CROSSHAIR), "the crosshair over the playfield")
+    said = wait_for(lambda: player.browser.evaluate(SCREEN_SAYS).startswith("Playing") and player.browser.evaluate(SCREEN_SAYS),
+                    "the live region to say the game is on")
+    print(f"     the live region says: {said!r}")
 
 
 def a_shot_changes_the_score_line(player):
@@ -536,13 +545,14 @@ def a_game_that_enters_the_table(player):
     play_sixty_shots(player, lambda slot, shot: player.browser.click(*SLOT_MIDDLES[slot]),
                      lambda: player.browser.press("Space"))
     wait_for_name_entry(player)
-    # The name typed: X and A, buttons elsewhere, are letters here.
-    for key in ("x", "a", "y"):
+    # The name typed: letters that are buttons or the page's own keys elsewhere.
+    # P, M and F, the page's own keys elsewhere, type too.
+    for key in ("p", "m", "f"):
         player.browser.press(key)
     player.kept["saved table"] = wait_for_a_new_entry(player)
     kept = player.stored(SCORES_KEPT) or ""
-    if "XAY" not in kept:
-        raise Failure(f"the typed name XAY is not in the kept table {kept!r}")
+    if "PMF" not in kept or player.browser.evaluate("!!Module.paused || !!document.fullscreenElement"):
+        raise Failure(f"the typed name PMF is not in the kept table {kept!r}, or P or F acted as the page's")
 
 
 def play_sixty_shots(player, shoot_at, shoot):
@@ -632,9 +642,13 @@ def keys_reach_the_game_or_the_control(player):
     before = player.score_line()
     player.shoot(lambda: browser.press("Space"))
     player.wait_for_score_change(before)
-    browser.press("Tab")
-    if browser.evaluate(FOCUSED) != "pause":
-        raise Failure(f"Tab from the screen gave the focus to {browser.evaluate(FOCUSED)}, not Pause")
+    # Tab onwards reaches the page's controls (past the console's face when it shows).
+    for _ in range(25):
+        browser.press("Tab")
+        if browser.evaluate(FOCUSED) == "pause":
+            break
+    else:
+        raise Failure("Tab from the screen never reached Pause")
     passes = browser.evaluate("Module.passes")
     sounds = len(player.heard()["sounds"])
     browser.press("Space")
@@ -690,6 +704,8 @@ def a_pause_that_is_not_a_quit(player):
 
     word = paused_now("P")
     print(f"     paused: {' / '.join(word.split(chr(10)))!r}")
+    if not browser.evaluate(SCREEN_SAYS).startswith("Paused"):
+        raise Failure(f"paused, the live region says {browser.evaluate(SCREEN_SAYS)!r}")
     browser.press("p")
     playing_again("P")
     browser.click_at(*browser.centre_of("#pause"))
@@ -917,7 +933,8 @@ def sound_after_the_first_tap(player):
 
 def a_whole_game_by_touch(player):
     """Touch alone: START on screen, sixty shots (a tap on a target's slot, or the stick held
-    towards it while another finger presses X), a name spelled with the stick and X."""
+    towards it while another finger presses X), a name begun with the stick and X and ended
+    on the phone's keyboard."""
     player.tap("START")
     player.wait_for_picture("room", (0, 0, 320, 120))
 
@@ -933,8 +950,27 @@ def a_whole_game_by_touch(player):
     hits = play_sixty_shots(player, shoot_at, lambda: player.tap("X"))
     print(f"     {hits} hits by touch")
     wait_for_name_entry(player)
-    # C, A, B: right twice from A, left twice, right once, each taken with X.
-    player.tap("RIGHT", "RIGHT", "X", "LEFT", "LEFT", "X", "RIGHT", "X")
+    browser = player.browser
+    # The face says which buttons spell, take back and leave.
+    words = browser.evaluate("[15, 13, 12].map(b => getComputedStyle(document.querySelector("
+                             "`.hand button[data-button=\"${b}\"]`), '::after').content)")
+    if words != ['"spell"', '"back"', '"leave"']:
+        raise Failure(f"on name entry X, B and A say {words}")
+    # C: right twice from A, taken with X; then A and B on the phone's keyboard, which a tap
+    # on the screen brings (its field focused), with a slip taken back.
+    player.tap("RIGHT", "RIGHT", "X")
+    browser.tap_at(*browser.screen_point(160, 200))
+    if browser.evaluate(FOCUSED) != "name-field":
+        raise Failure(f"a tap on name entry gave the focus to {browser.evaluate(FOCUSED)}, not the name's field")
+    for text in ("a", "q"):
+        browser.call("Input.insertText", session=True, text=text)
+        time.sleep(PACE)
+    browser.call("Input.dispatchKeyEvent", session=True, type="keyDown", key="Backspace", code="Backspace",
+                 windowsVirtualKeyCode=8)
+    browser.call("Input.dispatchKeyEvent", session=True, type="keyUp", key="Backspace", code="Backspace",
+                 windowsVirtualKeyCode=8)
+    time.sleep(PACE)
+    browser.call("Input.insertText", session=True, text="b")
     player.kept["touched table"] = wait_for_a_new_entry(player)
     try:
         wait_for(lambda: "CAB" in (player.stored(SCORES_KEPT) or ""), "the name CAB in the kept table", patience=5)
@@ -1031,7 +1067,7 @@ def the_on_screen_buttons_by_mouse(player):
 
 def the_page_rests_while_hidden(player):
     """Hidden (its window minimised), the game's loop sleeps and its sound is suspended; shown
-    again, both go on from where they were."""
+    again, the game is paused, and P has both go on from where they were."""
     browser = player.browser
     wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "running", "the sound to run")
     window = browser.call("Browser.getWindowForTarget", session=True)["windowId"]
@@ -1049,6 +1085,9 @@ def the_page_rests_while_hidden(player):
     finally:
         browser.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
     wait_for(lambda: browser.evaluate("!document.hidden"), "the page to be shown")
+    # Hidden mid-game, it comes back paused: P plays on.
+    wait_for(lambda: browser.evaluate("!document.getElementById('paused').hidden"), "the game to come back paused")
+    browser.press("p")
     time.sleep(0.5)
     shown = pace()
     print(f"     hidden: {hidden[0]:.1f} passes a second, sound {hidden[1]}; shown: {shown[0]:.1f}, sound {shown[1]}")
@@ -1225,6 +1264,30 @@ def the_page_installs(player):
     box = region_box(*MENU_REGION)
     if shown.size != (320, 240) or mismatched(shown, picture(player.media, "title_320.png"), box) > 0:
         raise Failure(f"the preview ({shown.size[0]}x{shown.size[1]}) is not the title screen")
+
+
+def a_first_visit_fetches_each_file_once(player):
+    """A first visit, in a browser of its own: until the service worker keeps the page, the
+    server sends every file named after its content at most once (the worker's copy is the
+    one the page fetched)."""
+    server = serve(player.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    table = site_table(player.site)
+    sizes = {entry["url"]: entry["size"] for entry in table.values()}
+    try:
+        with FreshBrowser(player, url) as tester:
+            open_title(tester)
+            wait_for(lambda: tester.browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
+                     "the service worker")
+            twice = sorted({name for name in server.sent if name in sizes and server.sent.count(name) > 1})
+            sent = sum(sizes.get(name, os.path.getsize(os.path.join(player.site, name))) for name in server.sent)
+            print(f"     a first visit: {len(server.sent)} files, {sent} bytes for a {sum(sizes.values())}-byte page and"
+                  " its fixed files")
+            if twice:
+                raise Failure(f"a first visit fetched {twice} twice")
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 def a_second_visit_offline(player):
@@ -1438,6 +1501,7 @@ STEPS = [
     ("title, instructions and credits by touch", title_instructions_and_credits_by_touch),
     ("taps on a scrolled page", taps_on_a_scrolled_page),
     ("the on-screen buttons by mouse", the_on_screen_buttons_by_mouse),
+    ("a first visit fetches each file once", a_first_visit_fetches_each_file_once),
     ("a second visit offline", a_second_visit_offline),
     ("each failing file says what failed", each_failure_says_what_failed),
     ("loading and failure on upright phones", loading_and_failure_on_upright_phones),
@@ -1452,6 +1516,8 @@ def serve(folder):
     server.faults = {}
     # How long the server takes before answering a file: its address -> seconds.
     server.delays = {}
+    # Every file the server sent whole (an answer 200), by its address, in order.
+    server.sent = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -1473,6 +1539,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(content)))
         self.end_headers()
         self.wfile.write(content)
+
+    def log_request(self, code="-", size="-"):
+        if str(code) == "200":
+            self.server.sent.append(self.path.split("?")[0].lstrip("/") or "index.html")
 
     def log_message(self, *args):
         pass

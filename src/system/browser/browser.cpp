@@ -242,7 +242,12 @@ void FlipScreen()
     // The page's own keys (P, M, F) are letters on name entry.
     static bool typing = false;
     if (typing || TypingWithKeys()) KeepScoreFile();
-    if (typing != TypingWithKeys()) EM_ASM({ Module.nameEntry = !!$0; }, TypingWithKeys());
+    if (typing != TypingWithKeys()) {
+        EM_ASM({
+            Module.nameEntry = !!$0;
+            if (Module.screenChanged) Module.screenChanged();
+        }, TypingWithKeys());
+    }
     typing = TypingWithKeys();
     if (PageResting()) {
         RestWhileAway();
@@ -268,13 +273,24 @@ static SDLKey PageKey(SDLKey key)
 }
 
 // A page input as the presses a key or a click would make: a button through the shared
-// push, a tap on the screen as a left click there (which aims and fires during play).
+// push, a typed character as a key's, a tap on the screen as a left click there (which aims
+// and fires during play).
 static void ApplyPageInput(const SDL_UserEvent& input)
 {
     int first = (int)(intptr_t)input.data1;
     int second = (int)(intptr_t)input.data2;
     if (input.code == BUTTON_PRESS || input.code == BUTTON_RELEASE) {
         if (first >= 0 && first < BUTTON_COUNT) PushButtonEvent(first, input.code == BUTTON_PRESS);
+        return;
+    }
+    // A character from the name field comes as a typed key's does, on name entry only.
+    if (input.code == TYPED) {
+        if (!TypingWithKeys()) return;
+        SDL_Event typed = {};
+        typed.type = SDL_USEREVENT;
+        typed.user.type = SDL_USEREVENT;
+        typed.user.code = first;
+        SDL_PushEvent(&typed);
         return;
     }
     SDL_Event click = {};

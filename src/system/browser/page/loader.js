@@ -122,6 +122,9 @@
   }
 
   function Start(files) {
+    ['gallery.js', 'gallery.wasm', 'gallery.data', 'pik.ogg', 'screen_worker.js'].forEach(function (name, i) {
+      if (files[i]) fetched[name] = files[i];
+    });
     // The game itself takes a moment to start (its code compiled, its pictures and sounds decoded).
     loading.querySelector('p').textContent = 'Starting the game\u2026';
     var script = new TextDecoder().decode(files[0]);
@@ -161,6 +164,7 @@
     loading.hidden = true;
     if (hasFailed) return;
     screen.hidden = false;
+    if (Module.screenChanged) Module.screenChanged();
     KeepForOffline();
   };
 
@@ -186,10 +190,29 @@
     Fail('The game stopped.', String(event.reason));
   });
 
-  // The page's files kept for play without a network, from the second visit on.
+  // The page's files kept for play without a network, from the second visit on. The files
+  // the loader fetched go into the service worker's cache as they came, so that it need not
+  // fetch them a second time; it fetches only the rest.
+  var fetched = {};
+
+  function KeepFetched() {
+    if (!window.caches || !window.Response) return Promise.resolve();
+    return caches.open(SiteVersion).then(function (kept) {
+      return Promise.all(Object.keys(fetched).map(function (name) {
+        var address = new URL(SiteFiles[name].url, location.href).href;
+        return kept.put(address, new Response(fetched[name], {headers: {'Content-Length': String(fetched[name].length)}}));
+      }));
+    }).catch(function (why) {
+      console.warn('The fetched files could not be kept: ' + why);
+    });
+  }
+
   function KeepForOffline() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch(function (why) {
+    KeepFetched().then(function () {
+      fetched = {};
+      return navigator.serviceWorker.register('sw.js');
+    }).catch(function (why) {
       console.warn('This browser keeps no copy of the page for offline play: ' + why);
     });
   }

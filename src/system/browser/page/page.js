@@ -111,6 +111,7 @@ var Module = {
       return;
     }
     Module.ended = true;
+    if (Module.screenChanged) Module.screenChanged();
     document.getElementById('play-again').focus();
     if (typeof WatchPadsOnEndPage === 'function') WatchPadsOnEndPage();
   },
@@ -123,7 +124,7 @@ var Module = {
   showCrosshair: function (shown) {
     canvas.classList.toggle('aiming', !!shown);
     Module.playing = !!shown;
-    if (typeof ScreenSays === 'function') ScreenSays();
+    if (Module.screenChanged) Module.screenChanged();
   }
 };
 

@@ -12,7 +12,8 @@ var Buttons = {
   CLICK: 18
 };
 
-// The kinds of input, as sdl_stand_ins.h numbers them.
+// The kinds of input, as sdl_stand_ins.h numbers them (TYPE, a typed character, in
+// name_field.js).
 var PRESS = 1, RELEASE = 2, TAP = 3;
 // Inputs made while the game is still loading wait for it, up to this many.
 var MOST_WAITING = 256;

@@ -23,7 +23,7 @@ function SetPaused(paused) {
   PlaceOverlays();
   window.dispatchEvent(new Event('pagepausechange'));
   if (paused) WatchPadsWhilePaused();
-  if (typeof ScreenSays === 'function') ScreenSays();
+  if (Module.screenChanged) Module.screenChanged();
 }
 
 function Pause() {
@@ -45,6 +45,13 @@ function PlaceOverlays() {
     overlay.style.width = screen.width + 'px';
     overlay.style.height = (overlay === pausedWord ? screen.height : 0) + 'px';
   });
+  // The name's field lies along the screen's lower edge.
+  var field = document.getElementById('name-field');
+  if (field && !field.hidden) {
+    field.style.left = (screen.left - main.left) + 'px';
+    field.style.top = (screen.bottom - main.top - field.offsetHeight) + 'px';
+    field.style.width = screen.width + 'px';
+  }
 }
 
 pauseButton.addEventListener('click', function () {
