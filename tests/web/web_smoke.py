@@ -444,8 +444,18 @@ def effect_seconds(media, name):
 
 # ---------------------------------------------------------------------------------- steps
 
+# Runs in the page before the game: notes whether it asked the browser to keep its storage.
+PERSIST_WATCH = """
+window.persistAsked = false;
+if (navigator.storage && navigator.storage.persist) {
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = () => { window.persistAsked = true; return persist(); };
+}
+"""
+
+
 def open_title(player, *scripts):
-    player.browser.open(player.url, AUDIO_WATCH, *scripts)
+    player.browser.open(player.url, AUDIO_WATCH, PERSIST_WATCH, *scripts)
     player.wait_for_picture("title_320.png")
 
 
@@ -702,6 +712,7 @@ def a_pause_that_is_not_a_quit(player):
         wait_for(lambda: browser.evaluate(f"Module.passes > {passes} + 10 && document.getElementById('paused').hidden"),
                  f"{how} to play on")
 
+    browser.press("p")
     word = paused_now("P")
     print(f"     paused: {' / '.join(word.split(chr(10)))!r}")
     if not browser.evaluate(SCREEN_SAYS).startswith("Paused"):
@@ -1264,6 +1275,40 @@ def the_page_installs(player):
     box = region_box(*MENU_REGION)
     if shown.size != (320, 240) or mismatched(shown, picture(player.media, "title_320.png"), box) > 0:
         raise Failure(f"the preview ({shown.size[0]}x{shown.size[1]}) is not the title screen")
+    the_manifest_and_its_icons(player)
+
+
+def fetched_picture(browser, address):
+    data = browser.evaluate(f"fetch({json.dumps(address)}).then(r => r.arrayBuffer()).then(b => new Uint8Array(b))"
+                            f".then({IN_BASE64})")
+    return Image.open(io.BytesIO(base64.b64decode(data)))
+
+
+def the_manifest_and_its_icons(player):
+    """The manifest names the app (id), has 192 and 512 pixel icons and a maskable one, and
+    shows the game's own frames as its screenshots; a phone's home screen gets a 180 pixel
+    icon; the page asks the browser to keep its storage."""
+    browser = player.browser
+    manifest = browser.evaluate("fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())")
+    if not manifest.get("id"):
+        raise Failure("the manifest has no id")
+    icons = {(icon["sizes"], icon.get("purpose", "any")): icon["src"] for icon in manifest["icons"]}
+    for sizes, purpose in (("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")):
+        if (sizes, purpose) not in icons:
+            raise Failure(f"the manifest has no {purpose} icon of {sizes}")
+        size = fetched_picture(browser, icons[(sizes, purpose)]).size
+        if f"{size[0]}x{size[1]}" != sizes:
+            raise Failure(f"the {purpose} icon of {sizes} is {size}")
+    golden = os.path.join(player.media, "..", "tests", "replay", "golden")
+    frames = [Image.open(os.path.join(golden, name)).convert("RGB") for name in ("title.png", "playfield_target.png")]
+    shots = [fetched_picture(browser, shot["src"]).convert("RGB") for shot in manifest.get("screenshots", [])]
+    if len(shots) != 2 or any(shot.tobytes() != frame.tobytes() for shot, frame in zip(shots, frames)):
+        raise Failure("the manifest's screenshots are not the game's own title and playfield frames")
+    apple = browser.evaluate("document.querySelector('link[rel=apple-touch-icon]').href")
+    if fetched_picture(browser, apple).size != (180, 180):
+        raise Failure("the apple touch icon is not 180 pixels")
+    if not browser.evaluate("window.persistAsked"):
+        raise Failure("the page never asked for its storage to be kept")
 
 
 def a_first_visit_fetches_each_file_once(player):

@@ -208,6 +208,8 @@
   }
 
   function KeepForOffline() {
+    // The table lives in the browser's storage: asked to keep it through a clean-up.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
     if (!('serviceWorker' in navigator)) return;
     KeepFetched().then(function () {
       fetched = {};

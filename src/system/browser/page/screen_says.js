@@ -18,7 +18,7 @@ function ScreenSays() {
   } else if (Module.playing) {
     playedYet = true;
     words = 'Playing: aim with the arrow keys or the keypad, fire with Space.';
-  } else if (!playedYet && (Module.passes || 0) > 0) {
+  } else if (!playedYet && !canvas.hidden) {
     words = 'Title screen: Enter plays, Y shows the instructions, B the high scores.';
   }
   if (words && screenSays.textContent !== words) screenSays.textContent = words;
