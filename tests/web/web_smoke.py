@@ -1065,6 +1065,13 @@ def the_on_screen_buttons_by_mouse(player):
     player.wait_for_score_change(before)
     if hits == 0:
         raise Failure("the stick and X clicked hit nothing in 5 shots")
+    # Space and Enter on a focused on-screen button press it, as a click does.
+    player.browser.evaluate(f"document.querySelector('.hand button[data-button=\"{BUTTONS['X']}\"]').focus()")
+    for key in ("Space", "Enter"):
+        before = player.score_line()
+        player.shoot(lambda: player.browser.press(key))
+        player.wait_for_score_change(before)
+    player.browser.evaluate("document.activeElement.blur()")
     for name, picture_shown in (("A", "title_320.png"), ("Y", "instructions_320.png"), ("A", "title_320.png"),
                                 ("B", "instructions_320.png")):
         player.click_buttons(name)
@@ -1312,7 +1319,8 @@ def the_manifest_and_its_icons(player):
 
 
 def a_first_visit_fetches_each_file_once(player):
-    """A first visit, in a browser of its own: until the service worker keeps the page, the
+    """A first visit, in a browser of its own: the game starts before its tune has come (the
+    server holds it back 3 s), which then plays; until the service worker keeps the page, the
     server sends every file named after its content at most once (the worker's copy is the
     one the page fetched)."""
     server = serve(player.site)
@@ -1320,8 +1328,14 @@ def a_first_visit_fetches_each_file_once(player):
     table = site_table(player.site)
     sizes = {entry["url"]: entry["size"] for entry in table.values()}
     try:
+        tune = table["pik.ogg"]["url"]
+        server.delays = {tune: 3}
         with FreshBrowser(player, url) as tester:
             open_title(tester)
+            if tune in server.sent:
+                raise Failure("the title waited for the tune")
+            tester.browser.press("y")
+            wait_for(lambda: [s for s in tester.heard()["sounds"] if s["loop"]], "the tune to come and play")
             wait_for(lambda: tester.browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
                      "the service worker")
             twice = sorted({name for name in server.sent if name in sizes and server.sent.count(name) > 1})
@@ -1462,9 +1476,12 @@ def each_failure_says_what_failed(player):
             server.faults = faults(player.site, table)
             with FreshBrowser(player, url) as tester:
                 open_title(tester)
-                note = tester.browser.evaluate("document.getElementById('status').textContent")
-                if PLAYING_WITHOUT not in note:
-                    raise Failure(f"{case}: the page says {note!r}")
+                status = "document.getElementById('status').textContent"
+                try:
+                    note = wait_for(lambda: PLAYING_WITHOUT in tester.browser.evaluate(status) and
+                                    tester.browser.evaluate(status), f"{case}: the page to say so", patience=10)
+                except Failure:
+                    raise Failure(f"{case}: the page says {tester.browser.evaluate(status)!r}")
                 a_shot_in_a_new_game(tester)
                 if [s for s in tester.heard()["sounds"] if s["loop"]]:
                     raise Failure(f"{case}: a tune started")
