@@ -897,8 +897,9 @@ def a_gamepad_found_after_load(player):
     # A click beside the screen brings the sound, with no burst of saved-up effects.
     browser.click_at(*browser.centre_of("#how-to-start"))
     wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "running", "a click to start the sound")
+    # One effect peaks under 0.5 and the tune about there; twenty saved up reached 4.5.
     loudest = player.loudness(1.0)
-    if loudest > 0.6:
+    if loudest > 1.0:
         raise Failure(f"a burst of {loudest:.2f} on the speakers as the sound started")
     if browser.evaluate(SOUND_HINT):
         raise Failure("the sound hint stays once the sound runs")
@@ -973,15 +974,15 @@ def a_whole_game_by_touch(player):
     browser.tap_at(*browser.screen_point(160, 200))
     if browser.evaluate(FOCUSED) != "name-field":
         raise Failure(f"a tap on name entry gave the focus to {browser.evaluate(FOCUSED)}, not the name's field")
-    for text in ("a", "q"):
-        browser.call("Input.insertText", session=True, text=text)
-        time.sleep(PACE)
+    browser.call("Input.insertText", session=True, text="q")
+    time.sleep(PACE)
     browser.call("Input.dispatchKeyEvent", session=True, type="keyDown", key="Backspace", code="Backspace",
                  windowsVirtualKeyCode=8)
     browser.call("Input.dispatchKeyEvent", session=True, type="keyUp", key="Backspace", code="Backspace",
                  windowsVirtualKeyCode=8)
-    time.sleep(PACE)
-    browser.call("Input.insertText", session=True, text="b")
+    for text in ("a", "b"):
+        time.sleep(PACE)
+        browser.call("Input.insertText", session=True, text=text)
     player.kept["touched table"] = wait_for_a_new_entry(player)
     try:
         wait_for(lambda: "CAB" in (player.stored(SCORES_KEPT) or ""), "the name CAB in the kept table", patience=5)

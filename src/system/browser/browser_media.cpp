@@ -110,7 +110,7 @@ Mix_Chunk* DecodeEffect(const char* path, SDL_RWops* reader)
 // clang-format off
 EM_JS(int, FileComingSound, (const char* path, const char* module), {
     var name = UTF8ToString(path);
-    var coming = Module.comingSounds && Module.comingSounds[name.replace(/^\//, '')];
+    var coming = Module.comingSounds && Module.comingSounds[name.charAt(0) == '/' ? name.slice(1) : name];
     if (!coming || !SDL.audioContext) return 0;
     var sound = {source: name, webAudio: {onDecodeComplete: []}};
     var without = 'Playing without ' + UTF8ToString(module) + ': ';
