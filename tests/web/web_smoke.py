@@ -885,7 +885,8 @@ def a_gamepad_found_after_load(player):
         time.sleep(0.1)
         browser.evaluate(f"padButton({PAD_LOWER}, false); pad.axes = [0, 0, 0, 0]")
 
-    # Silent shots: the score moves, no effect starts.
+    # Silent shots: the score moves, no effect starts (play takes shots once a target is up).
+    wait_for(player.raised_slot, "a target to stand up")
     for _ in range(3):
         before = player.score_line()
         browser.evaluate(f"padButton({PAD_LOWER}, true)")
@@ -926,6 +927,18 @@ def a_gamepad_found_after_load(player):
     if held:
         raise Failure(f"buttons still held after the pad went: {held}")
     browser.press("Escape")
+    player.wait_for_picture("title_320.png")
+    # Back is SELECT: on the title, the credits, which end the game; then the pad's Start
+    # presses "Play again".
+    browser.evaluate(f"window.padPlugged = true; padButton({PAD_LOWER}, false); padButton(12, false); pad.axes = [0, 0, 0, 0]")
+    browser.evaluate(f"padButton({PAD_BACK}, true)")
+    time.sleep(0.2)
+    browser.evaluate(f"padButton({PAD_BACK}, false)")
+    wait_for(lambda: browser.evaluate(ENDED), "the pad's Back to reach the credits and the end")
+    browser.evaluate("window.before = true")
+    browser.evaluate(f"padButton({PAD_START}, true)")
+    wait_for(lambda: browser.evaluate("window.before === undefined && document.readyState === 'complete'"),
+             "the pad's Start to play again")
     player.wait_for_picture("title_320.png")
 
 

@@ -166,9 +166,10 @@ function OnPageKey(code, action) {
   });
 }
 
-// A click or tap on one of the page's own buttons leaves the focus where it was, so that
-// the keys go on reaching the game; Tab and a screen reader still reach every button.
+// A click or tap on one of the page's own buttons or the console's leaves the focus where it
+// was, so that the keys go on reaching the game; Tab and a screen reader still reach every
+// button.
 document.addEventListener('mousedown', function (event) {
-  var button = event.target.closest && event.target.closest('#page-controls button');
+  var button = event.target.closest && event.target.closest('#page-controls button, .hand button');
   if (button) event.preventDefault();
 });
