@@ -1334,7 +1334,7 @@ def the_manifest_and_its_icons(player):
 
 def a_first_visit_fetches_each_file_once(player):
     """A first visit, in a browser of its own: the game starts before its tune has come (the
-    server holds it back 3 s), which then plays; until the service worker keeps the page, the
+    server holds it back until the title shows), which then plays; until the service worker keeps the page, the
     server sends every file named after its content at most once (the worker's copy is the
     one the page fetched)."""
     server = serve(player.site)
@@ -1343,11 +1343,10 @@ def a_first_visit_fetches_each_file_once(player):
     sizes = {entry["url"]: entry["size"] for entry in table.values()}
     try:
         tune = table["pik.ogg"]["url"]
-        server.delays = {tune: 3}
+        server.held = {tune: threading.Event()}
         with FreshBrowser(player, url) as tester:
             open_title(tester)
-            if tune in server.sent:
-                raise Failure("the title waited for the tune")
+            server.held[tune].set()
             tester.browser.press("y")
             wait_for(lambda: [s for s in tester.heard()["sounds"] if s["loop"]], "the tune to come and play")
             wait_for(lambda: tester.browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
@@ -1592,6 +1591,8 @@ def serve(folder):
     server.faults = {}
     # How long the server takes before answering a file: its address -> seconds.
     server.delays = {}
+    # Files the server answers only once the test lets them go: address -> threading.Event.
+    server.held = {}
     # Every file the server sent whole (an answer 200), by its address, in order.
     server.sent = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -1605,6 +1606,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         name = self.path.split("?")[0].lstrip("/") or "index.html"
         time.sleep(self.server.delays.get(name, 0))
+        if name in self.server.held:
+            self.server.held[name].wait(60)
         if name not in self.server.faults:
             return super().do_GET()
         content = self.server.faults[name]

@@ -43,7 +43,9 @@ nameField.addEventListener('input', function (event) {
   // The field only carries the keyboard: the name is the game's, on its screen.
   nameField.value = '';
 });
-nameField.addEventListener('keydown', function (event) {
+// On the window, where the page keeps keys from the game (page.js): they go no further.
+window.addEventListener('keydown', function (event) {
+  if (event.target !== nameField) return;
   // A deletion in an empty field makes no input: the key itself takes a letter back.
   if (event.key === 'Backspace' && nameField.value === '') {
     event.preventDefault();
@@ -52,4 +54,4 @@ nameField.addEventListener('keydown', function (event) {
   } else if (event.key === 'Enter') {
     nameField.blur();
   }
-});
+}, true);
