@@ -6,7 +6,11 @@ shots are fired by Space, by a left click on the screen and by a tap on it, in t
 shot's latency runs from the input's event (its timeStamp, as the page sees it) to the first
 frame the game hands the canvas after the shot's effect started, the frame that shows it.
 
-  benchmarks/page_latency.py [--shots N] SITE...
+  benchmarks/page_latency.py [--shots N] [--held-timers MS] SITE...
+
+Headless Chromium does not hold a page's timers back after a finger-down as it does on a
+phone (about 105 ms measured there): --held-timers MS stands in for that, holding every
+timer that comes due within MS of a finger-down until then.
 
 Prints the median and the slowest of each kind per site. Needs the page-test group
 (tools/setup.sh page-test). Figures on a shared machine move from run to run: compare
@@ -54,10 +58,26 @@ LAST_SHOT = """(() => {
 })()"""
 
 
-def site_latency(browser, url, shots):
+# Runs in the page before the game: timers held back for HELD ms after each finger-down.
+HELD_TIMERS = """
+window.timersHeldUntil = 0;
+window.addEventListener('pointerdown', event => {
+  if (event.pointerType === 'touch') window.timersHeldUntil = performance.now() + HELD;
+}, true);
+const pageSetTimeout = window.setTimeout;
+window.setTimeout = (run, ms, ...rest) => pageSetTimeout(function due() {
+  const held = window.timersHeldUntil - performance.now();
+  if (held > 0) return pageSetTimeout(due, held);
+  run(...rest);
+}, ms);
+"""
+
+
+def site_latency(browser, url, shots, held):
     """{kind: [milliseconds]} for a key, a click and a tap on the screen."""
     browser.emulate(*PHONE)
-    browser.open(url, web_smoke.AUDIO_WATCH, web_smoke.FRESH_VISIT, TIMES)
+    scripts = [HELD_TIMERS.replace("HELD", str(held))] if held else []
+    browser.open(url, web_smoke.AUDIO_WATCH, web_smoke.FRESH_VISIT, TIMES, *scripts)
     web_smoke.wait_for(lambda: browser.evaluate("(Module.passes || 0) > 30"), "the title")
     # A tap on START starts the game and the sound, whose effects mark each shot.
     browser.tap_at(*browser.centre_of('.hand button[data-button="8"]'))
@@ -89,6 +109,8 @@ def site_latency(browser, url, shots):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--shots", type=int, default=15, help="shots of each kind per site (default 15)")
+    parser.add_argument("--held-timers", type=int, default=0, metavar="MS",
+                        help="hold timers back this long after each finger-down (default 0)")
     parser.add_argument("sites", nargs="+")
     options = parser.parse_args()
     profile = tempfile.mkdtemp(prefix="page-latency-")
@@ -98,7 +120,7 @@ def main():
             server = web_smoke.serve(site)
             url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
             try:
-                found = site_latency(browser, url, options.shots)
+                found = site_latency(browser, url, options.shots, options.held_timers)
             finally:
                 server.shutdown()
                 server.server_close()
