@@ -1188,8 +1188,8 @@ def check_face(where, boxes):
 
 
 def the_first_sight_of_the_page(player):
-    """A desktop's first sight says how to start, under the screen, in view at 1280x800, and
-    names the on-screen buttons' toggle for what it does; the name above the screen costs no
+    """A desktop's first sight says how to start, under the screen, with the keys beside it,
+    in view at 1280x800, and names the on-screen buttons' toggle for what it does; the name above the screen costs no
     step of its size. A small phone on its side gets at least 2 display pixels a game pixel,
     its buttons around or over the screen; every button is at least 44 CSS pixels a side and
     within the page, on the narrowest phone upright too."""
@@ -1201,6 +1201,12 @@ def the_first_sight_of_the_page(player):
                                 "(document.getElementById('how-to-start'))")
         if line[0] != "Enter or click to play; keys below" or line[1] <= 0 or line[2] > line[3]:
             raise Failure(f"at 1280x800 the line under the screen is {line}")
+        # The keys at a glance beside the screen, in view.
+        card = browser.evaluate("(e => { const r = e.getBoundingClientRect(), s = document.getElementById('screen')"
+                                ".getBoundingClientRect(); return [e.innerText, r.width > 0 && r.right <= s.left &&"
+                                " r.bottom <= innerHeight]; })(document.getElementById('key-card'))")
+        if "Space fires" not in card[0] or not card[1]:
+            raise Failure(f"at 1280x800 the keys beside the screen are {card}")
         toggle = browser.evaluate("document.getElementById('face-toggle').innerText")
         if toggle != "On-screen buttons":
             raise Failure(f"the on-screen buttons' toggle reads {toggle!r}")

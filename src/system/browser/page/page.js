@@ -64,6 +64,9 @@ function FitScreen() {
   page.style.setProperty('--left', Math.max(0, left) + 'px');
   page.style.setProperty('--top', Math.max(0, top) + 'px');
   page.style.setProperty('--beside', Math.max(0, left) + 'px');
+  // The keys at a glance in the room left of the screen, where there is room for them.
+  body.classList.toggle('keys-beside', !full && face.across === 0 && left >= 150 && high >= 300);
+  page.style.setProperty('--card-top', (body.classList.contains('name-beside') ? 110 : heading + 8) + 'px');
   if (typeof PlaceOverlays === 'function') PlaceOverlays();
 }
 
