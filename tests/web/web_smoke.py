@@ -245,13 +245,23 @@ class Browser:
             raise Failure(f"page script failed: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def evaluate_while_navigating(self, expression):
+        """evaluate, or None while the page is going (a navigation that had to ask first, as a
+        reload mid-game does, goes on after Page.navigate has answered)."""
+        try:
+            return self.evaluate(expression)
+        except Failure as failure:
+            if "navigated or closed" in str(failure) or "context" in str(failure):
+                return None
+            raise
+
     def open(self, url, *scripts):
         """Loads url afresh, with scripts run in the page before its own."""
         added = [self.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=script)["identifier"]
                  for script in scripts]
         self.call("Page.navigate", session=True, url=url)
-        wait_for(lambda: self.evaluate(f"location.href === {json.dumps(url)} && document.readyState === 'complete'"),
-                 f"the page {url} to load")
+        wait_for(lambda: self.evaluate_while_navigating(
+            f"location.href === {json.dumps(url)} && document.readyState === 'complete'"), f"the page {url} to load")
         for identifier in added:
             self.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=identifier)
 
@@ -887,12 +897,20 @@ def a_gamepad_found_after_load(player):
 
     # Silent shots: the score moves, no effect starts (play takes shots once a target is up).
     wait_for(player.raised_slot, "a target to stand up")
-    for _ in range(3):
-        before = player.score_line()
+    # A press while the gun is not ready fires nothing: the player presses again.
+    def fired(before):
         browser.evaluate(f"padButton({PAD_LOWER}, true)")
         time.sleep(0.1)
         browser.evaluate(f"padButton({PAD_LOWER}, false)")
-        player.wait_for_score_change(before)
+        for _ in range(5):
+            if mismatched(player.score_line(), before, (0, 0) + before.size) > 5:
+                return True
+            time.sleep(0.1)
+        return False
+
+    for _ in range(3):
+        before = player.score_line()
+        wait_for(lambda: fired(before), "the pad's lower face button to fire a shot")
     if player.effects_heard() != (0, 0):
         raise Failure(f"effects kept while the sound was held back: {player.effects_heard()}")
     # A click beside the screen brings the sound, with no burst of saved-up effects.
