@@ -298,8 +298,8 @@ TEST(MediaFiles, GeneratorReproducesEveryCommittedFile)
         const char* made;
         size_t count;
     } folders[] = {
-        {"media", "media", 16u},           // 13 pictures and fonts, the tune and two effects
-        {"packaging/icons", "icons", 8u},  // the desktop icon at eight sizes
+        {"media", "media", 16u},            // 13 pictures and fonts, the tune and two effects
+        {"packaging/icons", "icons", 12u},  // the desktop icon at eight sizes, the page's four
     };
     for (const Folder& folder : folders) {
         SCOPED_TRACE(folder.committed);

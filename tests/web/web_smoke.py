@@ -56,6 +56,7 @@ KEYS = {
     "a": ("a", "KeyA", 65), "b": ("b", "KeyB", 66), "x": ("x", "KeyX", 88), "y": ("y", "KeyY", 89),
     "Tab": ("Tab", "Tab", 9), "Minus": ("-", "Minus", 189), "Backquote": ("`", "Backquote", 192),
     "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37),
+    "p": ("p", "KeyP", 80), "m": ("m", "KeyM", 77), "f": ("f", "KeyF", 70),
 }
 
 # The console's buttons as the page's on-screen controls name them (data-button).
@@ -149,6 +150,9 @@ window.pageInputs = [];
 })();
 """
 
+# What the page's polite live region says of the screen.
+SCREEN_SAYS = ("(e => e.getAttribute('aria-live') === 'polite' ? e.textContent : 'no polite live region')"
+               "(document.getElementById('screen-says'))")
 # Whether the page shows the pointer as a crosshair over the screen.
 CROSSHAIR = "getComputedStyle(document.getElementById('screen')).cursor === 'crosshair'"
 
@@ -212,6 +216,8 @@ class Browser:
         threading.Thread(target=self.process.stderr.read, daemon=True).start()
         self.socket = websocket.create_connection(address, timeout=30)
         self.next_id = 0
+        # The kinds of the dialogs the page opened ("beforeunload"), each accepted.
+        self.dialogs = []
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         self.call("Runtime.enable", session=True)
@@ -239,6 +245,13 @@ class Browser:
             self.log.write(f"console.{params['type']}: {text}\n")
         elif method == "Runtime.exceptionThrown":
             self.log.write(f"exception: {params['exceptionDetails']}\n")
+        elif method == "Page.javascriptDialogOpening":
+            # The player leaves when asked (a reload mid-game asks first): the answer goes
+            # unawaited, from within whatever call is waiting.
+            self.dialogs.append(params.get("type"))
+            self.next_id += 1
+            self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                         "params": {"accept": True}, "sessionId": self.session}))
         self.log.flush()
 
     def evaluate(self, expression):
@@ -248,13 +261,23 @@ class Browser:
             raise Failure(f"page script failed: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def evaluate_while_navigating(self, expression):
+        """evaluate, or None while the page is going (a navigation that had to ask first, as a
+        reload mid-game does, goes on after Page.navigate has answered)."""
+        try:
+            return self.evaluate(expression)
+        except Failure as failure:
+            if "navigated or closed" in str(failure) or "context" in str(failure):
+                return None
+            raise
+
     def open(self, url, *scripts):
         """Loads url afresh, with scripts run in the page before its own."""
         added = [self.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=script)["identifier"]
                  for script in scripts]
         self.call("Page.navigate", session=True, url=url)
-        wait_for(lambda: self.evaluate(f"location.href === {json.dumps(url)} && document.readyState === 'complete'"),
-                 f"the page {url} to load")
+        wait_for(lambda: self.evaluate_while_navigating(
+            f"location.href === {json.dumps(url)} && document.readyState === 'complete'"), f"the page {url} to load")
         for identifier in added:
             self.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=identifier)
 
@@ -447,8 +470,18 @@ def effect_seconds(media, name):
 
 # ---------------------------------------------------------------------------------- steps
 
+# Runs in the page before the game: notes whether it asked the browser to keep its storage.
+PERSIST_WATCH = """
+window.persistAsked = false;
+if (navigator.storage && navigator.storage.persist) {
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = () => { window.persistAsked = true; return persist(); };
+}
+"""
+
+
 def open_title(player, *scripts):
-    player.browser.open(player.url, AUDIO_WATCH, *scripts)
+    player.browser.open(player.url, AUDIO_WATCH, PERSIST_WATCH, *scripts)
     player.wait_for_picture("title_320.png")
 
 
@@ -461,6 +494,9 @@ def title_before_any_gesture(player):
     if player.browser.evaluate(CROSSHAIR):
         raise Failure("a crosshair over the title")
     # Chromium lets a worker paint the screen, which spares the page's own thread.
+    said = player.browser.evaluate(SCREEN_SAYS)
+    if not said.startswith("Title screen"):
+        raise Failure(f"the live region says {said!r} on the title")
     painter = player.browser.evaluate("Module.screenPaintedBy()")
     if painter != "worker":
         raise Failure(f"the screen painted by the {painter}, not by its worker")
@@ -510,6 +546,9 @@ def game_starts_at_0_60(player):
         raise
     # The pointer is a crosshair during play only.
     wait_for(lambda: player.browser.evaluate(CROSSHAIR), "the crosshair over the playfield")
+    said = wait_for(lambda: player.browser.evaluate(SCREEN_SAYS).startswith("Playing") and player.browser.evaluate(SCREEN_SAYS),
+                    "the live region to say the game is on")
+    print(f"     the live region says: {said!r}")
 
 
 def a_shot_changes_the_score_line(player):
@@ -543,17 +582,20 @@ def a_game_that_enters_the_table(player):
     play_sixty_shots(player, lambda slot, shot: player.browser.click(*SLOT_MIDDLES[slot]),
                      lambda: player.browser.press("Space"))
     wait_for_name_entry(player)
-    # The name typed: X and A, buttons elsewhere, are letters here.
-    player.browser.press("x")
-    player.browser.press("a")
+    # The name typed: letters that are buttons or the page's own keys elsewhere (P, M and
+    # F) type here.
+    player.browser.press("p")
+    player.browser.press("m")
     # The other window's save, as it stores it.
     player.browser.evaluate(f"localStorage.setItem({json.dumps(SCORES_KEPT)}, 'OTH 99\\n 0\\n 0\\n')")
-    player.browser.press("y")
+    player.browser.press("f")
     player.kept["saved table"] = wait_for_a_new_entry(player)
-    wait_for(lambda: "XAY" in (player.stored(SCORES_KEPT) or ""), "the name XAY in the kept table", patience=5)
+    wait_for(lambda: "PMF" in (player.stored(SCORES_KEPT) or ""), "the name PMF in the kept table", patience=5)
     kept = player.stored(SCORES_KEPT) or ""
-    if not kept.startswith("OTH 99\nXAY "):
-        raise Failure(f"the other window's entry and XAY are not both in the kept table {kept!r}")
+    if not kept.startswith("OTH 99\nPMF "):
+        raise Failure(f"the other window's entry and PMF are not both in the kept table {kept!r}")
+    if player.browser.evaluate("!!Module.paused || !!document.fullscreenElement"):
+        raise Failure("P or F acted as the page's keys on name entry")
 
 
 def play_sixty_shots(player, shoot_at, shoot):
@@ -662,25 +704,157 @@ def storage_refused(player):
 ENDED = "!document.getElementById('ended').hidden && document.getElementById('screen').hidden"
 
 
-def tab_is_the_browsers(player):
-    """Tab moves the focus through the page, and during a game it is no SELECT: the game
-    plays on, with no credits and no end."""
-    player.browser.press("Enter")
+FOCUSED = "document.activeElement.id || document.activeElement.tagName"
+
+
+def keys_reach_the_game_or_the_control(player):
+    """Tab moves the focus through the page, and during a game it is no SELECT. The game's
+    screen comes first, named for a screen reader and with a ring that shows it has the
+    focus; keys given to it (or to nothing) are the game's. Space and Enter on a focused
+    page control are that control's: Pause pauses, Mute mutes, and the game takes neither."""
+    browser = player.browser
+    browser.evaluate("document.activeElement.blur()")
+    browser.press("Enter")
     player.wait_for_picture("room", (0, 0, 320, 120))
-    focused = []
-    for _ in range(2):
-        player.browser.press("Tab")
-        focused.append(player.browser.evaluate("document.activeElement.id || document.activeElement.tagName"))
-    if focused != ["screen", "face-toggle"]:
-        raise Failure(f"Tab moved the focus to {focused}, expected the screen then the Buttons toggle")
-    time.sleep(1)
-    if not player.shows("room", (0, 0, 320, 120)) or player.browser.evaluate(ENDED):
-        raise Failure("Tab left the game")
+    browser.press("Tab")
+    if browser.evaluate(FOCUSED) != "screen":
+        raise Failure(f"Tab gave the focus to {browser.evaluate(FOCUSED)}, not the screen")
+    named = browser.evaluate("document.getElementById('screen').getAttribute('aria-label')")
+    ring = browser.evaluate("getComputedStyle(document.getElementById('screen')).outlineStyle")
+    if not named or ring in ("none", ""):
+        raise Failure(f"the focused screen: name {named!r}, outline {ring!r}")
     before = player.score_line()
-    player.shoot(lambda: player.browser.press("Space"))
+    player.shoot(lambda: browser.press("Space"))
     player.wait_for_score_change(before)
-    player.browser.press("Escape")
+    # Tab onwards reaches the page's controls (past the console's face when it shows).
+    for _ in range(25):
+        browser.press("Tab")
+        if browser.evaluate(FOCUSED) == "pause":
+            break
+    else:
+        raise Failure("Tab from the screen never reached Pause")
+    passes = browser.evaluate("Module.passes")
+    sounds = len(player.heard()["sounds"])
+    browser.press("Space")
+    wait_for(lambda: browser.evaluate("Module.paused === true"), "Space on Pause to pause")
+    if len(player.heard()["sounds"]) != sounds:
+        raise Failure("Space on Pause fired a shot")
+    browser.press("Enter")
+    wait_for(lambda: browser.evaluate("!Module.paused && Module.passes > " + str(passes)), "Enter on Pause to play on")
+    browser.evaluate("document.getElementById('mute').focus()")
+    browser.press("Enter")
+    if browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "true":
+        raise Failure("Enter on Mute did not mute")
+    browser.press("Space")
+    if browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "false":
+        raise Failure("Space on Mute did not unmute")
+    time.sleep(0.5)
+    if not player.shows("room", (0, 0, 320, 120)) or browser.evaluate(ENDED) or len(player.heard()["sounds"]) != sounds:
+        raise Failure("keys on the page's controls reached the game")
+    browser.evaluate("document.activeElement.blur()")
+    browser.press("Escape")
     player.wait_for_picture("title_320.png")
+
+
+def a_pause_that_is_not_a_quit(player):
+    """P, the Pause button and the page losing the focus pause a game: no pass runs, the sound
+    is suspended and a word over the screen says how to go on (P, a click on it, a pad's
+    Start). A reload mid-game asks first. On name entry P, M and F type."""
+    browser = player.browser
+    browser.evaluate("document.activeElement.blur()")
+    browser.press("Enter")
+    player.wait_for_picture("room", (0, 0, 320, 120))
+    shown = "(p => !p.hidden && p.getBoundingClientRect().width > 0 && p.innerText)(document.getElementById('paused'))"
+
+    def paused_now(how):
+        word = wait_for(lambda: browser.evaluate(shown), f"{how} to pause")
+        wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "suspended", f"{how}: the sound suspended")
+        passes = browser.evaluate("Module.passes")
+        time.sleep(0.5)
+        if browser.evaluate("Module.passes") != passes:
+            raise Failure(f"{how}: the game ran on while paused")
+        # The word lies over the screen, not in the game's pixels.
+        over = browser.evaluate("""(() => { const p = document.getElementById('paused').getBoundingClientRect(),
+          s = document.getElementById('screen').getBoundingClientRect();
+          return Math.abs(p.left - s.left) < 1 && Math.abs(p.top - s.top) < 1 && Math.abs(p.width - s.width) < 1; })()""")
+        if not over:
+            raise Failure(f"{how}: the word is not over the screen")
+        return word
+
+    def playing_again(how):
+        passes = browser.evaluate("Module.passes")
+        wait_for(lambda: browser.evaluate(f"Module.passes > {passes} + 10 && document.getElementById('paused').hidden"),
+                 f"{how} to play on")
+
+    browser.press("p")
+    word = paused_now("P")
+    print(f"     paused: {' / '.join(word.split(chr(10)))!r}")
+    if not browser.evaluate(SCREEN_SAYS).startswith("Paused"):
+        raise Failure(f"paused, the live region says {browser.evaluate(SCREEN_SAYS)!r}")
+    browser.press("p")
+    playing_again("P")
+    browser.click_at(*browser.centre_of("#pause"))
+    paused_now("the Pause button")
+    browser.click_at(*browser.centre_of("#paused"))
+    playing_again("a click on the word")
+    browser.evaluate("window.dispatchEvent(new Event('blur'))")
+    paused_now("losing the focus")
+    browser.evaluate(STAND_IN_PAD)
+    browser.evaluate(f"padButton({PAD_START}, true)")
+    playing_again("a pad's Start")
+    browser.evaluate(f"padButton({PAD_START}, false)")
+    time.sleep(0.2)
+    if not player.shows("room", (0, 0, 320, 120)):
+        raise Failure("the pad's Start that played on reached the game")
+    # A reload mid-game asks first (the test says yes).
+    browser.evaluate("window.padPlugged = false")
+    asked = len(browser.dialogs)
+    open_title(player)
+    if browser.dialogs[asked:] != ["beforeunload"]:
+        raise Failure(f"a reload mid-game asked {browser.dialogs[asked:]}, not whether to leave")
+
+
+def m_mutes_and_f_fills_the_screen(player):
+    """M mutes and unmutes; F puts the screen on the whole display at its largest whole
+    scale, and F again comes back."""
+    browser = player.browser
+    browser.evaluate("document.activeElement.blur()")
+    muted = "document.getElementById('mute').getAttribute('aria-pressed')"
+    browser.press("m")
+    if browser.evaluate(muted) != "true":
+        raise Failure("M did not mute")
+    browser.press("m")
+    if browser.evaluate(muted) != "false":
+        raise Failure("M did not unmute")
+    browser.press("f")
+    wait_for(lambda: browser.evaluate("document.fullscreenElement === document.querySelector('main')"), "F to fill the screen")
+    time.sleep(0.3)
+    fit = browser.evaluate("""(() => { const r = document.getElementById('screen').getBoundingClientRect(), d = devicePixelRatio;
+      return [r.width * d / 320, Math.floor(Math.min(innerWidth * d / 320, innerHeight * d / 240)), innerWidth, innerHeight,
+              r.left, r.top]; })()""")
+    print(f"     full screen {fit[2]}x{fit[3]}: {fit[0]:g} display pixels a game pixel")
+    if abs(fit[0] - fit[1]) > 0.01 or fit[4] < 0 or fit[5] < 0:
+        raise Failure(f"in full screen the screen is at {fit[0]:g}, not the largest whole scale {fit[1]}")
+    browser.press("f")
+    wait_for(lambda: browser.evaluate("document.fullscreenElement === null"), "F to leave the full screen")
+
+
+def passes_wake_without_timers(player):
+    """Browsers hold back a page's timers for a moment after each finger-down: with every
+    timer held back 200 ms (a stand-in), the game still runs its passes, woken by the frames
+    the browser draws."""
+    browser = player.browser
+    browser.evaluate("""window.pageSetTimeout = window.setTimeout;
+      window.setTimeout = (run, ms, ...rest) => pageSetTimeout(run, (ms || 0) + 200, ...rest);""")
+    try:
+        first, started = browser.evaluate("Module.passes"), time.monotonic()
+        time.sleep(2)
+        rate = (browser.evaluate("Module.passes") - first) / (time.monotonic() - started)
+    finally:
+        browser.evaluate("window.setTimeout = window.pageSetTimeout")
+    print(f"     {rate:.1f} passes a second with the timers held back")
+    if not 30 <= rate <= 61:
+        raise Failure(f"{rate:.1f} passes a second with the timers held back")
 
 
 def the_credits_end_the_game(player):
@@ -736,32 +910,83 @@ def mute_silences_music_and_effects(player):
                             "document.getElementById('volume').dispatchEvent(new Event('input'))")
 
 
+# The standard layout's buttons by position, and the console's buttons they press.
+PAD_LOWER, PAD_RIGHT, PAD_LEFT, PAD_TOP, PAD_BACK, PAD_START, PAD_STICK_CLICK = 0, 1, 2, 3, 8, 9, 10
+PAD_TABLE = [(PAD_LOWER, "X"), (PAD_RIGHT, "B"), (PAD_LEFT, "A"), (PAD_TOP, "Y"), (4, "L"), (5, "R"),
+             (PAD_BACK, "SELECT"), (PAD_START, "START")]
+SOUND_HINT = "(h => !h.hidden && h.getBoundingClientRect().height > 0 && h.textContent)(document.getElementById('sound-hint'))"
+
+
 def a_gamepad_found_after_load(player):
-    """A pad that appears once the page runs: its Start starts a game within a second, its
-    stick aims and X fires; unplugged while held, it lets go of every button."""
+    """A pad that appears once the page runs, on a laptop, before any key or click: its face
+    buttons are the console's by position; its Start starts a game within a second; its stick
+    aims and the lower face button fires. The sound the browser holds back meanwhile: the
+    page says what brings it, and the shots' effects are dropped, not saved up for a blast
+    when a click brings it. Unplugged while held, the pad lets go of every button."""
+    player.browser.emulate(*LAPTOP)
     open_title(player)
-    player.browser.evaluate(NOTE_PAGE_INPUTS)
-    player.browser.evaluate(STAND_IN_PAD)
+    browser = player.browser
+    browser.evaluate(NOTE_PAGE_INPUTS)
+    browser.evaluate(STAND_IN_PAD)
+    # Each button by position, pressed and let go on the title, where the game ignores
+    # most: every one reaches the game as its console button.
+    for number, name in PAD_TABLE:
+        if name in ("START", "SELECT", "Y", "B"):
+            continue
+        browser.evaluate(f"padButton({number}, true)")
+        wait_for(lambda: browser.evaluate(
+            f"window.pageInputs.some(([input]) => input[0] === 1 && input[1] === {BUTTONS[name]})"),
+            f"the pad's button {number} to press {name}", patience=2.0)
+        browser.evaluate(f"padButton({number}, false)")
     pressed = time.monotonic()
-    player.browser.evaluate("padButton(9, true)")
-    wait_for(lambda: player.browser.evaluate("window.pageInputs.some(([input]) => input[0] === 1 && input[1] === 8)"),
+    browser.evaluate(f"padButton({PAD_START}, true)")
+    wait_for(lambda: browser.evaluate("window.pageInputs.some(([input]) => input[0] === 1 && input[1] === 8)"),
              "the pad's Start", patience=1.0)
     print(f"     the pad's Start reached the game after {time.monotonic() - pressed:.2f} s")
-    player.browser.evaluate("padButton(9, false)")
+    browser.evaluate(f"padButton({PAD_START}, false)")
     player.wait_for_picture("room", (0, 0, 320, 120))
+    hint = wait_for(lambda: browser.evaluate(SOUND_HINT), "the page to say what brings the sound")
     directions = {1: (-1, -1), 2: (0, -1), 3: (1, -1), 4: (-1, 0), 6: (1, 0), 7: (-1, 1), 8: (0, 1), 9: (1, 1)}
 
     def aim_and_fire(slot):
         if slot == 5:
-            player.browser.evaluate("padButton(10, true)")
+            browser.evaluate(f"padButton({PAD_STICK_CLICK}, true)")
             time.sleep(0.1)
-            player.browser.evaluate("padButton(10, false)")
+            browser.evaluate(f"padButton({PAD_STICK_CLICK}, false)")
         else:
-            player.browser.evaluate(f"pad.axes = [{directions[slot][0]}, {directions[slot][1]}, 0, 0]")
-        player.browser.evaluate("padButton(2, true)")
+            browser.evaluate(f"pad.axes = [{directions[slot][0]}, {directions[slot][1]}, 0, 0]")
+        browser.evaluate(f"padButton({PAD_LOWER}, true)")
         time.sleep(0.1)
-        player.browser.evaluate("padButton(2, false); pad.axes = [0, 0, 0, 0]")
+        browser.evaluate(f"padButton({PAD_LOWER}, false); pad.axes = [0, 0, 0, 0]")
 
+    # Silent shots: the score moves, no effect starts (play takes shots once a target is up).
+    wait_for(player.raised_slot, "a target to stand up")
+    # A press while the gun is not ready fires nothing: the player presses again.
+    def fired(before):
+        browser.evaluate(f"padButton({PAD_LOWER}, true)")
+        time.sleep(0.1)
+        browser.evaluate(f"padButton({PAD_LOWER}, false)")
+        for _ in range(5):
+            if mismatched(player.score_line(), before, (0, 0) + before.size) > 5:
+                return True
+            time.sleep(0.1)
+        return False
+
+    for _ in range(3):
+        before = player.score_line()
+        wait_for(lambda: fired(before), "the pad's lower face button to fire a shot")
+    if player.effects_heard() != (0, 0):
+        raise Failure(f"effects kept while the sound was held back: {player.effects_heard()}")
+    # A click beside the screen brings the sound, with no burst of saved-up effects.
+    browser.click_at(*browser.centre_of("#how-to-start"))
+    wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "running", "a click to start the sound")
+    # One effect peaks under 0.5 and the tune about there; twenty saved up reached 4.5.
+    loudest = player.loudness(1.0)
+    if loudest > 1.0:
+        raise Failure(f"a burst of {loudest:.2f} on the speakers as the sound started")
+    if browser.evaluate(SOUND_HINT):
+        raise Failure("the sound hint stays once the sound runs")
+    print(f"     said while silent: {hint!r}; loudest as the sound came: {loudest:.2f}")
     before = player.score_line()
     hits = 0
     for _ in range(4):
@@ -770,20 +995,32 @@ def a_gamepad_found_after_load(player):
         time.sleep(0.3)
     player.wait_for_score_change(before)
     if hits == 0:
-        raise Failure("the pad's stick and X hit nothing in 4 shots")
-    # Held: X, the D-pad up and the stick right; then the pad is gone.
-    player.browser.evaluate("padButton(2, true); padButton(12, true); pad.axes = [1, 0, 0, 0]")
+        raise Failure("the pad's stick and lower face button hit nothing in 4 shots")
+    # Held: the lower face button, the D-pad up and the stick right; then the pad is gone.
+    browser.evaluate(f"padButton({PAD_LOWER}, true); padButton(12, true); pad.axes = [1, 0, 0, 0]")
     time.sleep(0.3)
-    player.browser.evaluate("window.padPlugged = false; window.dispatchEvent(new Event('gamepaddisconnected'))")
+    browser.evaluate("window.padPlugged = false; window.dispatchEvent(new Event('gamepaddisconnected'))")
     time.sleep(0.3)
-    held = player.browser.evaluate("""(() => {
+    held = browser.evaluate("""(() => {
       const held = {};
       window.pageInputs.forEach(([[kind, button]]) => { held[button] = (held[button] || 0) + (kind === 1 ? 1 : -1); });
       return Object.keys(held).filter(button => held[button] !== 0);
     })()""")
     if held:
         raise Failure(f"buttons still held after the pad went: {held}")
-    player.browser.press("Escape")
+    browser.press("Escape")
+    player.wait_for_picture("title_320.png")
+    # Back is SELECT: on the title, the credits, which end the game; then the pad's Start
+    # presses "Play again".
+    browser.evaluate(f"window.padPlugged = true; padButton({PAD_LOWER}, false); padButton(12, false); pad.axes = [0, 0, 0, 0]")
+    browser.evaluate(f"padButton({PAD_BACK}, true)")
+    time.sleep(0.2)
+    browser.evaluate(f"padButton({PAD_BACK}, false)")
+    wait_for(lambda: browser.evaluate(ENDED), "the pad's Back to reach the credits and the end")
+    browser.evaluate("window.before = true")
+    browser.evaluate(f"padButton({PAD_START}, true)")
+    wait_for(lambda: browser.evaluate("window.before === undefined && document.readyState === 'complete'"),
+             "the pad's Start to play again")
     player.wait_for_picture("title_320.png")
 
 
@@ -803,7 +1040,8 @@ def sound_after_the_first_tap(player):
 
 def a_whole_game_by_touch(player):
     """Touch alone: START on screen, sixty shots (a tap on a target's slot, or the stick held
-    towards it while another finger presses X), a name spelled with the stick and X."""
+    towards it while another finger presses X), a name begun with the stick and X and ended
+    on the phone's keyboard."""
     player.tap("START")
     player.wait_for_picture("room", (0, 0, 320, 120))
 
@@ -819,8 +1057,27 @@ def a_whole_game_by_touch(player):
     hits = play_sixty_shots(player, shoot_at, lambda: player.tap("X"))
     print(f"     {hits} hits by touch")
     wait_for_name_entry(player)
-    # C, A, B: right twice from A, left twice, right once, each taken with X.
-    player.tap("RIGHT", "RIGHT", "X", "LEFT", "LEFT", "X", "RIGHT", "X")
+    browser = player.browser
+    # The face says which buttons spell, take back and leave.
+    words = browser.evaluate("[15, 13, 12].map(b => getComputedStyle(document.querySelector("
+                             "`.hand button[data-button=\"${b}\"]`), '::after').content)")
+    if words != ['"spell"', '"back"', '"leave"']:
+        raise Failure(f"on name entry X, B and A say {words}")
+    # C: right twice from A, taken with X; then A and B on the phone's keyboard, which a tap
+    # on the screen brings (its field focused), with a slip taken back.
+    player.tap("RIGHT", "RIGHT", "X")
+    browser.tap_at(*browser.screen_point(160, 200))
+    if browser.evaluate(FOCUSED) != "name-field":
+        raise Failure(f"a tap on name entry gave the focus to {browser.evaluate(FOCUSED)}, not the name's field")
+    browser.call("Input.insertText", session=True, text="q")
+    time.sleep(PACE)
+    browser.call("Input.dispatchKeyEvent", session=True, type="keyDown", key="Backspace", code="Backspace",
+                 windowsVirtualKeyCode=8)
+    browser.call("Input.dispatchKeyEvent", session=True, type="keyUp", key="Backspace", code="Backspace",
+                 windowsVirtualKeyCode=8)
+    for text in ("a", "b"):
+        time.sleep(PACE)
+        browser.call("Input.insertText", session=True, text=text)
     player.kept["touched table"] = wait_for_a_new_entry(player)
     try:
         wait_for(lambda: "CAB" in (player.stored(SCORES_KEPT) or ""), "the name CAB in the kept table", patience=5)
@@ -904,6 +1161,13 @@ def the_on_screen_buttons_by_mouse(player):
     player.wait_for_score_change(before)
     if hits == 0:
         raise Failure("the stick and X clicked hit nothing in 5 shots")
+    # Space and Enter on a focused on-screen button press it, as a click does.
+    player.browser.evaluate(f"document.querySelector('.hand button[data-button=\"{BUTTONS['X']}\"]').focus()")
+    for key in ("Space", "Enter"):
+        before = player.score_line()
+        player.shoot(lambda: player.browser.press(key))
+        player.wait_for_score_change(before)
+    player.browser.evaluate("document.activeElement.blur()")
     for name, picture_shown in (("A", "title_320.png"), ("Y", "instructions_320.png"), ("A", "title_320.png"),
                                 ("B", "instructions_320.png")):
         player.click_buttons(name)
@@ -917,7 +1181,7 @@ def the_on_screen_buttons_by_mouse(player):
 
 def the_page_rests_while_hidden(player):
     """Hidden (its window minimised), the game's loop sleeps and its sound is suspended; shown
-    again, both go on from where they were."""
+    again, the game is paused, and P has both go on from where they were."""
     browser = player.browser
     wait_for(lambda: browser.evaluate("window.heard.contexts[0].state") == "running", "the sound to run")
     window = browser.call("Browser.getWindowForTarget", session=True)["windowId"]
@@ -935,6 +1199,9 @@ def the_page_rests_while_hidden(player):
     finally:
         browser.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
     wait_for(lambda: browser.evaluate("!document.hidden"), "the page to be shown")
+    # Hidden mid-game, it comes back paused: P plays on.
+    wait_for(lambda: browser.evaluate("!document.getElementById('paused').hidden"), "the game to come back paused")
+    browser.press("p")
     time.sleep(0.5)
     shown = pace()
     print(f"     hidden: {hidden[0]:.1f} passes a second, sound {hidden[1]}; shown: {shown[0]:.1f}, sound {shown[1]}")
@@ -980,6 +1247,128 @@ def the_screen_fits(player):
         browser.call("Emulation.clearDeviceMetricsOverride", session=True)
 
 
+# Windows where the name above the screen would cost a step: (width, height, pixel ratio)
+# in CSS pixels, and the steps the screen alone gets there (1280x720 and 1366x768 displays at
+# 100 % and 125 %).
+NAME_COSTS_NO_STEP = [((1280, 720, 1), 3), ((1366, 768, 1), 3), ((1024, 576, 1.25), 3), ((1093, 614, 1.25), 3)]
+SCREEN_BOX = ("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+              " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()")
+# Every console button on the page: its box, and whether the page is wider than the window.
+FACE_BOXES = ("(() => ({buttons: [...document.querySelectorAll('.hand button')].map(b => {"
+              " const r = b.getBoundingClientRect(); return [b.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom]; }),"
+              " wide: document.documentElement.scrollWidth > document.documentElement.clientWidth}))()")
+
+
+def check_face(where, boxes):
+    """Every console button at least 44 CSS pixels a side, within the page's width."""
+    width = boxes["width"]
+    for name, left, top, right, bottom in boxes["buttons"]:
+        if right - left < 44 - 0.01 or bottom - top < 44 - 0.01:
+            raise Failure(f"{where}: the button {name} is {right - left:.0f}x{bottom - top:.0f} CSS pixels")
+        if left < 0 or right > width + 0.01:
+            raise Failure(f"{where}: the button {name} is cut off ({left:.0f} to {right:.0f} of {width})")
+
+
+def the_first_sight_of_the_page(player):
+    """A desktop's first sight says how to start, under the screen, with the keys beside it,
+    in view at 1280x800, and names the on-screen buttons' toggle for what it does; the name above the screen costs no
+    step of its size. A small phone on its side gets at least 2 display pixels a game pixel,
+    its buttons around or over the screen; every button is at least 44 CSS pixels a side and
+    within the page, on the narrowest phone upright too."""
+    browser = player.browser
+    try:
+        browser.emulate(1280, 800, 1, False)
+        open_title(player, FRESH_VISIT)
+        line = browser.evaluate("(e => { const r = e.getBoundingClientRect(); return [e.innerText, r.top, r.bottom, innerHeight]; })"
+                                "(document.getElementById('how-to-start'))")
+        if line[0] != "Enter or click to play; keys below" or line[1] <= 0 or line[2] > line[3]:
+            raise Failure(f"at 1280x800 the line under the screen is {line}")
+        # The keys at a glance beside the screen, in view.
+        card = browser.evaluate("(e => { const r = e.getBoundingClientRect(), s = document.getElementById('screen')"
+                                ".getBoundingClientRect(); return [e.innerText, r.width > 0 && r.right <= s.left &&"
+                                " r.bottom <= innerHeight]; })(document.getElementById('key-card'))")
+        if "Space fires" not in card[0] or not card[1]:
+            raise Failure(f"at 1280x800 the keys beside the screen are {card}")
+        toggle = browser.evaluate("document.getElementById('face-toggle').innerText")
+        if toggle != "On-screen buttons":
+            raise Failure(f"the on-screen buttons' toggle reads {toggle!r}")
+        for (width, height, ratio), steps in NAME_COSTS_NO_STEP:
+            browser.emulate(width, height, ratio, False)
+            wait_for(lambda: browser.evaluate(f"innerWidth === {width} && devicePixelRatio === {ratio}"), f"{width}x{height}")
+            time.sleep(0.3)
+            box = browser.evaluate(SCREEN_BOX)
+            seen = box["width"] * ratio / 320
+            if abs(seen - steps) > 0.01 or box["top"] + box["height"] > height + 0.01:
+                raise Failure(f"{width}x{height} at {ratio}x: the screen at {seen:g}, {box}, not {steps}")
+            if browser.evaluate("document.documentElement.scrollWidth > document.documentElement.clientWidth"):
+                raise Failure(f"{width}x{height} at {ratio}x: the page is wider than the window")
+            print(f"     {width}x{height} at {ratio}x: {seen:g} display pixels a game pixel")
+            browser.screenshot(os.path.join(player.artifacts, f"first-sight-{width}x{height}-{ratio}.png"))
+        for device in ((640, 360, 2, True), (568, 320, 2, True), (280, 653, 2, True)):
+            browser.emulate(*device)
+            open_title(player, FRESH_VISIT)
+            where = "{}x{} at {}x".format(*device)
+            box = browser.evaluate(SCREEN_BOX)
+            steps = box["width"] * device[2] / 320
+            boxes = {**browser.evaluate(FACE_BOXES), "width": device[0]}
+            if boxes["wide"]:
+                raise Failure(f"{where}: the page is wider than the window")
+            check_face(where, boxes)
+            if device[0] > device[1] and steps < 2:
+                raise Failure(f"{where}: the screen at {steps:g} display pixels a game pixel")
+            print(f"     {where}: the screen at {steps:g} display pixels a game pixel, {len(boxes['buttons'])} buttons"
+                  f" ({browser.evaluate('document.body.className')})")
+            browser.screenshot(os.path.join(player.artifacts, f"small-{device[0]}x{device[1]}.png"))
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride", session=True)
+        browser.call("Emulation.setTouchEmulationEnabled", session=True, enabled=False)
+
+
+# Upright phones from the narrowest: (width, height, pixel ratio).
+UPRIGHT_PHONES = [(280, 653, 2), (320, 568, 2), (360, 740, 3), (390, 844, 3)]
+WORDS_FIT = ("(box => { const page = document.documentElement.clientWidth;"
+             " return [...box.querySelectorAll('p, button, progress')].filter(e => e.getClientRects().length).every(e => {"
+             " const r = e.getBoundingClientRect(); return r.left >= 0 && r.right <= page + 0.01 && e.scrollWidth <= e.clientWidth + 1; })"
+             " && document.documentElement.scrollWidth <= page; })")
+
+
+def loading_and_failure_on_upright_phones(player):
+    """On every upright phone from 280 CSS pixels wide the loading and a failure fit the
+    page's width, and the first frame takes the loading's place: the screen and the buttons
+    do not move."""
+    server = serve(player.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    table = site_table(player.site)
+    try:
+        # Each phone a first visit: nothing kept by an earlier one's service worker.
+        for width, height, ratio in UPRIGHT_PHONES:
+            with FreshBrowser(player, url) as tester:
+                browser = tester.browser
+                browser.emulate(width, height, ratio, True)
+                server.faults, server.delays = blocked("gallery.data")(player.site, table), {}
+                browser.open(url)
+                wait_for(lambda: browser.evaluate("!document.getElementById('failed').hidden"), "the failure")
+                if not browser.evaluate(f"({WORDS_FIT})(document.getElementById('failed'))"):
+                    browser.screenshot(os.path.join(player.artifacts, f"failed-{width}.png"))
+                    raise Failure(f"{width}x{height}: the failure's words are cut off")
+                server.faults, server.delays = {}, {table["gallery.data"]["url"]: 1.5}
+                browser.open(url, AUDIO_WATCH)
+                wait_for(lambda: browser.evaluate("!document.getElementById('loading').hidden"), "the loading")
+                loading = browser.evaluate("(() => { const r = document.getElementById('loading').getBoundingClientRect();"
+                                           " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()")
+                hands = browser.evaluate(FACE_BOXES)["buttons"]
+                if not browser.evaluate(f"({WORDS_FIT})(document.getElementById('loading'))"):
+                    raise Failure(f"{width}x{height}: the loading does not fit the page")
+                tester.wait_for_picture("title_320.png")
+                if browser.evaluate(SCREEN_BOX) != loading or browser.evaluate(FACE_BOXES)["buttons"] != hands:
+                    raise Failure(f"{width}x{height}: the screen or the buttons moved as the game started: "
+                                  f"{loading} then {browser.evaluate(SCREEN_BOX)}")
+                print(f"     {width}x{height}: the loading and the failure fit, nothing moved as the game started")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def the_page_installs(player):
     browser = player.browser
     wait_for(lambda: browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
@@ -995,6 +1384,70 @@ def the_page_installs(player):
     box = region_box(*MENU_REGION)
     if shown.size != (320, 240) or mismatched(shown, picture(player.media, "title_320.png"), box) > 0:
         raise Failure(f"the preview ({shown.size[0]}x{shown.size[1]}) is not the title screen")
+    the_manifest_and_its_icons(player)
+
+
+def fetched_picture(browser, address):
+    data = browser.evaluate(f"fetch({json.dumps(address)}).then(r => r.arrayBuffer()).then(b => new Uint8Array(b))"
+                            f".then({IN_BASE64})")
+    return Image.open(io.BytesIO(base64.b64decode(data)))
+
+
+def the_manifest_and_its_icons(player):
+    """The manifest names the app (id), has 192 and 512 pixel icons and a maskable one, and
+    shows the game's own frames as its screenshots; a phone's home screen gets a 180 pixel
+    icon; the page asks the browser to keep its storage."""
+    browser = player.browser
+    manifest = browser.evaluate("fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())")
+    if not manifest.get("id"):
+        raise Failure("the manifest has no id")
+    icons = {(icon["sizes"], icon.get("purpose", "any")): icon["src"] for icon in manifest["icons"]}
+    for sizes, purpose in (("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")):
+        if (sizes, purpose) not in icons:
+            raise Failure(f"the manifest has no {purpose} icon of {sizes}")
+        size = fetched_picture(browser, icons[(sizes, purpose)]).size
+        if f"{size[0]}x{size[1]}" != sizes:
+            raise Failure(f"the {purpose} icon of {sizes} is {size}")
+    golden = os.path.join(player.media, "..", "tests", "replay", "golden")
+    frames = [Image.open(os.path.join(golden, name)).convert("RGB") for name in ("title.png", "playfield_target.png")]
+    shots = [fetched_picture(browser, shot["src"]).convert("RGB") for shot in manifest.get("screenshots", [])]
+    if len(shots) != 2 or any(shot.tobytes() != frame.tobytes() for shot, frame in zip(shots, frames)):
+        raise Failure("the manifest's screenshots are not the game's own title and playfield frames")
+    apple = browser.evaluate("document.querySelector('link[rel=apple-touch-icon]').href")
+    if fetched_picture(browser, apple).size != (180, 180):
+        raise Failure("the apple touch icon is not 180 pixels")
+    if not browser.evaluate("window.persistAsked"):
+        raise Failure("the page never asked for its storage to be kept")
+
+
+def a_first_visit_fetches_each_file_once(player):
+    """A first visit, in a browser of its own: the game starts before its tune has come (the
+    server holds it back until the title shows), which then plays; until the service worker keeps the page, the
+    server sends every file named after its content at most once (the worker's copy is the
+    one the page fetched)."""
+    server = serve(player.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    table = site_table(player.site)
+    sizes = {entry["url"]: entry["size"] for entry in table.values()}
+    try:
+        tune = table["pik.ogg"]["url"]
+        server.held = {tune: threading.Event()}
+        with FreshBrowser(player, url) as tester:
+            open_title(tester)
+            server.held[tune].set()
+            tester.browser.press("y")
+            wait_for(lambda: [s for s in tester.heard()["sounds"] if s["loop"]], "the tune to come and play")
+            wait_for(lambda: tester.browser.evaluate("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))"),
+                     "the service worker")
+            twice = sorted({name for name in server.sent if name in sizes and server.sent.count(name) > 1})
+            sent = sum(sizes.get(name, os.path.getsize(os.path.join(player.site, name))) for name in server.sent)
+            print(f"     a first visit: {len(server.sent)} files, {sent} bytes for a {sum(sizes.values())}-byte page and"
+                  " its fixed files")
+            if twice:
+                raise Failure(f"a first visit fetched {twice} twice")
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 def a_second_visit_offline(player):
@@ -1124,9 +1577,12 @@ def each_failure_says_what_failed(player):
             server.faults = faults(player.site, table)
             with FreshBrowser(player, url) as tester:
                 open_title(tester)
-                note = tester.browser.evaluate("document.getElementById('status').textContent")
-                if PLAYING_WITHOUT not in note:
-                    raise Failure(f"{case}: the page says {note!r}")
+                status = "document.getElementById('status').textContent"
+                try:
+                    note = wait_for(lambda: PLAYING_WITHOUT in tester.browser.evaluate(status) and
+                                    tester.browser.evaluate(status), f"{case}: the page to say so", patience=10)
+                except Failure:
+                    raise Failure(f"{case}: the page says {tester.browser.evaluate(status)!r}")
                 a_shot_in_a_new_game(tester)
                 if [s for s in tester.heard()["sounds"] if s["loop"]]:
                     raise Failure(f"{case}: a tune started")
@@ -1185,6 +1641,7 @@ STEPS = [
     ("sound after the first key", sound_after_the_first_key),
     ("game starts at 0/60", game_starts_at_0_60),
     ("the console's pace", the_consoles_pace),
+    ("passes wake without timers", passes_wake_without_timers),
     ("the page rests while hidden", the_page_rests_while_hidden),
     ("a shot changes the score line", a_shot_changes_the_score_line),
     ("a click aims and fires", a_click_aims_and_fires),
@@ -1194,8 +1651,11 @@ STEPS = [
     ("storage full once: said, and the next save keeps the table", storage_full_once),
     ("storage refused: play on in memory", storage_refused),
     ("the screen fits every window", the_screen_fits),
+    ("the first sight of the page", the_first_sight_of_the_page),
     ("the page installs as an app", the_page_installs),
-    ("Tab is the browser's", tab_is_the_browsers),
+    ("keys reach the game or the focused control", keys_reach_the_game_or_the_control),
+    ("a pause that is not a quit", a_pause_that_is_not_a_quit),
+    ("M mutes, F fills the screen", m_mutes_and_f_fills_the_screen),
     ("the credits end the game", the_credits_end_the_game),
     ("Enter on Play again", play_again_by_enter),
     ("the mute silences music and effects", mute_silences_music_and_effects),
@@ -1205,8 +1665,10 @@ STEPS = [
     ("title, instructions and credits by touch", title_instructions_and_credits_by_touch),
     ("taps on a scrolled page", taps_on_a_scrolled_page),
     ("the on-screen buttons by mouse", the_on_screen_buttons_by_mouse),
+    ("a first visit fetches each file once", a_first_visit_fetches_each_file_once),
     ("a second visit offline", a_second_visit_offline),
     ("each failing file says what failed", each_failure_says_what_failed),
+    ("loading and failure on upright phones", loading_and_failure_on_upright_phones),
     ("the page paints the screen where a worker cannot", the_page_paints_where_it_must),
 ]
 
@@ -1216,6 +1678,12 @@ def serve(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     # What the server answers in place of a file: its address -> None (404) or the bytes.
     server.faults = {}
+    # How long the server takes before answering a file: its address -> seconds.
+    server.delays = {}
+    # Files the server answers only once the test lets them go: address -> threading.Event.
+    server.held = {}
+    # Every file the server sent whole (an answer 200), by its address, in order.
+    server.sent = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -1226,6 +1694,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         name = self.path.split("?")[0].lstrip("/") or "index.html"
+        time.sleep(self.server.delays.get(name, 0))
+        if name in self.server.held:
+            self.server.held[name].wait(60)
         if name not in self.server.faults:
             return super().do_GET()
         content = self.server.faults[name]
@@ -1236,6 +1707,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(content)))
         self.end_headers()
         self.wfile.write(content)
+
+    def log_request(self, code="-", size="-"):
+        if str(code) == "200":
+            self.server.sent.append(self.path.split("?")[0].lstrip("/") or "index.html")
 
     def log_message(self, *args):
         pass
@@ -1278,8 +1753,12 @@ def main(source, work):
                     artifacts)
     player.site, player.server = site, server
     passed = failed = 0
+    # WEB_SMOKE_STEPS="words|words" runs only the steps whose names hold one of the words, in
+    # order, for a developer working on them (the run then counts as failed).
+    chosen = [word for word in os.environ.get("WEB_SMOKE_STEPS", "").split("|") if word]
+    steps = [(name, step) for name, step in STEPS if not chosen or any(word in name for word in chosen)]
     try:
-        for number, (name, step) in enumerate(STEPS, 1):
+        for number, (name, step) in enumerate(steps, 1):
             started = time.monotonic()
             try:
                 step(player)

@@ -126,6 +126,26 @@ bool MakeFolder(const std::string& path)
     return false;
 }
 
+// The web page's maskable icon: the board at `boardSize` in the middle of a full square of
+// the page's own dark colour, inside the circle of 40 % of the width that every mask keeps.
+AlphaImage Maskable(const Canvas& board, int size, int boardSize)
+{
+    AlphaImage out{size, size, std::vector<uint8_t>((size_t)size * size * 4)};
+    const AlphaImage inner = Scaled(board, boardSize);
+    const int at = (size - boardSize) / 2;
+    const Rgb page{20, 20, 26};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* px = &out.rgba[((size_t)y * size + x) * 4];
+            px[0] = page.r, px[1] = page.g, px[2] = page.b, px[3] = 255;
+            int ix = x - at, iy = y - at;
+            if (ix < 0 || iy < 0 || ix >= boardSize || iy >= boardSize) continue;
+            const uint8_t* in = &inner.rgba[((size_t)iy * boardSize + ix) * 4];
+            for (int k = 0; k < 3; ++k) px[k] = (uint8_t)std::lround((in[k] * in[3] + px[k] * (255 - in[3])) / 255.0);
+        }
+    return out;
+}
+
 }  // namespace
 
 bool MakeIcons(const std::string& dir)
@@ -137,5 +157,12 @@ bool MakeIcons(const std::string& dir)
         ok = ok && MakeFolder(folder) && MakeFolder(folder + "/apps") &&
              WritePngWithAlpha(folder + "/apps/penga-gallery.png", Scaled(size <= 24 ? close : board, size));
     }
+    // The web page's: the install sizes (whole multiples of the board's pixels), a maskable
+    // one for launchers that cut icons to their own shape, and the 180 pixels a phone's home
+    // screen asks for.
+    ok = ok && MakeFolder(dir + "/web") && WritePngWithAlpha(dir + "/web/icon-192.png", Scaled(board, 192)) &&
+         WritePngWithAlpha(dir + "/web/icon-512.png", Scaled(board, 512)) &&
+         WritePngWithAlpha(dir + "/web/icon-maskable-512.png", Maskable(board, 512, 256)) &&
+         WritePngWithAlpha(dir + "/web/apple-touch-icon-180.png", Maskable(board, 180, 160));
     return ok;
 }

@@ -128,7 +128,8 @@ void DrawTextCentred(Canvas& c, const std::string& text, int cx, int y, const Te
 bool MakeFonts(const std::string& dir);
 bool MakePictures(const std::string& dir);
 bool MakeAudio(const std::string& dir);
-// Writes DIR/hicolor/NxN/apps/penga-gallery.png at every size a desktop asks for.
+// Writes DIR/hicolor/NxN/apps/penga-gallery.png at every size a desktop asks for, and the
+// web page's icons in DIR/web.
 bool MakeIcons(const std::string& dir);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -138,12 +138,13 @@ int StartSdl(Uint32 flags)
 }
 
 // emscripten's mixer plays through Web Audio. The page (sound_controls.js) is handed its
-// context: it starts it at the player's first gesture and puts its volume and mute over
-// the music and the effects together.
+// context and the mixer: it starts the context at the player's first gesture, puts its
+// volume and mute over the music and the effects together, and drops the effects played
+// while the browser holds the sound back.
 int OpenAudio(int frequency, Uint16 format, int channels, int chunkSize)
 {
     int status = Mix_OpenAudio(frequency, format, channels, chunkSize);
-    EM_ASM({ if (Module.soundOpened && SDL.audioContext) Module.soundOpened(SDL.audioContext); });
+    EM_ASM({ if (Module.soundOpened && SDL.audioContext) Module.soundOpened(SDL.audioContext, SDL); });
     return status;
 }
 
@@ -235,28 +236,34 @@ static void CopyScreenToCanvas()
 static const double PASS_MS = 1000.0 / 60.0;
 static double NextPass = 0;
 
-// Whether the page is out of sight: another tab, a minimised window, a locked phone.
+// Whether the game should rest: the page out of sight (another tab, a minimised window, a
+// locked phone) or the player's pause (page.js).
 // clang-format off
-EM_JS(int, PageHidden, (), {
-    return document.hidden ? 1 : 0;
+EM_JS(int, PageResting, (), {
+    return document.hidden || Module.paused ? 1 : 0;
 });
 // clang-format on
 
-// Called while the page is hidden: its sound stops and the game waits until it is seen
-// again, then goes on where it was.
-EM_ASYNC_JS(void, RestUntilSeen, (), {
+// Called while the page rests: its sound stops and the game waits until it is seen and not
+// paused, then goes on where it was. The sound comes back as it was; a sound the browser had
+// not yet let start starts if the gesture that ended the pause allows it. Resuming is not
+// waited for: without a gesture it would wait for ever.
+EM_ASYNC_JS(void, RestWhileAway, (), {
     var sound = SDL.audioContext;
     var playing = sound && sound.state === 'running';
     if (playing) await sound.suspend();
-    await new Promise(function (seen) {
+    await new Promise(function (back) {
         function Look() {
-            if (document.hidden) return;
+            if (document.hidden || Module.paused) return;
             document.removeEventListener('visibilitychange', Look);
-            seen();
+            window.removeEventListener('pagepausechange', Look);
+            back();
         }
         document.addEventListener('visibilitychange', Look);
+        window.addEventListener('pagepausechange', Look);
     });
-    if (playing) await sound.resume();
+    var allowed = navigator.userActivation ? navigator.userActivation.isActive : playing;
+    if (sound && (playing || allowed)) sound.resume().catch(function () {});
 });
 
 void FlipScreen()
@@ -271,11 +278,18 @@ void FlipScreen()
     }
     // The game rewrites the score file only as name entry ends; looking for it at every
     // flip would cost more than the flip.
+    // The page's own keys (P, M, F) are letters on name entry.
     static bool typing = false;
     if (typing || TypingWithKeys()) KeepScoreFile();
+    if (typing != TypingWithKeys()) {
+        EM_ASM({
+            Module.nameEntry = !!$0;
+            if (Module.screenChanged) Module.screenChanged();
+        }, TypingWithKeys());
+    }
     typing = TypingWithKeys();
-    if (PageHidden()) {
-        RestUntilSeen();
+    if (PageResting()) {
+        RestWhileAway();
         NextPass = 0;
     }
     double now = emscripten_get_now();
@@ -298,13 +312,24 @@ static SDLKey PageKey(SDLKey key)
 }
 
 // A page input as the presses a key or a click would make: a button through the shared
-// push, a tap on the screen as a left click there (which aims and fires during play).
+// push, a typed character as a key's, a tap on the screen as a left click there (which aims
+// and fires during play).
 static void ApplyPageInput(const SDL_UserEvent& input)
 {
     int first = (int)(intptr_t)input.data1;
     int second = (int)(intptr_t)input.data2;
     if (input.code == BUTTON_PRESS || input.code == BUTTON_RELEASE) {
         if (first >= 0 && first < BUTTON_COUNT) PushButtonEvent(first, input.code == BUTTON_PRESS);
+        return;
+    }
+    // A character from the name field comes as a typed key's does, on name entry only.
+    if (input.code == TYPED) {
+        if (!TypingWithKeys()) return;
+        SDL_Event typed = {};
+        typed.type = SDL_USEREVENT;
+        typed.user.type = SDL_USEREVENT;
+        typed.user.code = first;
+        SDL_PushEvent(&typed);
         return;
     }
     SDL_Event click = {};

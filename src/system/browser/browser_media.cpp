@@ -103,13 +103,44 @@ Mix_Chunk* DecodeEffect(const char* path, SDL_RWops* reader)
     return (Mix_Chunk*)DecodeSound(path);
 }
 
+// A sound the page is still fetching (Module.comingSounds, loader.js: its bytes' promise by
+// its path) is filed with the mixer at once, undecoded: emscripten's mixer then holds a play
+// of it until it has decoded, and plays it then. One that fails leaves the game silent, and
+// the page says so as the game would have ("Playing without" the module, and why). The
+// mixer's number for it, or 0 when the page is fetching no such sound.
+// clang-format off
+EM_JS(int, FileComingSound, (const char* path, const char* module), {
+    var name = UTF8ToString(path);
+    var coming = Module.comingSounds && Module.comingSounds[name.charAt(0) == '/' ? name.slice(1) : name];
+    if (!coming || !SDL.audioContext) return 0;
+    var sound = {source: name, webAudio: {onDecodeComplete: []}};
+    var without = 'Playing without ' + UTF8ToString(module) + ': ';
+    coming.then(function (bytes) {
+        var decoder = new OfflineAudioContext(2, 1, SDL.audioContext.sampleRate);
+        return decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+            .catch(function (failure) { throw name + ' will not decode (' + failure.name + ')'; });
+    }).then(function (decoded) {
+        sound.webAudio.decodedBuffer = decoded;
+        var waiting = sound.webAudio.onDecodeComplete;
+        sound.webAudio.onDecodeComplete = [];
+        waiting.forEach(function (play) { play(); });
+    }).catch(function (why) {
+        if (Module.addNote) Module.addNote(without + why);
+    });
+    SDL.audios.push(sound);
+    return SDL.audios.length - 1;
+});
+// clang-format on
+
 // Browsers decode no tracker module: the page carries the tune rendered at build time as
-// OGG beside the module, and the mixer plays that, looped, through Web Audio.
+// OGG beside the module, and the mixer plays that, looped, through Web Audio. The page
+// fetches it once the game has started.
 Mix_Music* DecodeMusic(const char* path, SDL_RWops* reader)
 {
     SDL_RWclose(reader);
     std::string tune = path;
     size_t dot = tune.rfind('.');
     if (dot != std::string::npos) tune.replace(dot, std::string::npos, ".ogg");
+    if (int coming = FileComingSound(tune.c_str(), path)) return (Mix_Music*)(intptr_t)coming;
     return (Mix_Music*)DecodeSound(tune.c_str());
 }

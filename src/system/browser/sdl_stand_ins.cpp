@@ -29,11 +29,35 @@ void OweWait(double until)
     WaitOwed = until;
 }
 
-// Sleeps until the time given, handing the page back to the browser meanwhile.
+// Hands the page back to the browser until the time given (emscripten_get_now's). Browsers
+// hold timers back for a moment after a finger touches the screen, so the game wakes at
+// whichever comes first of its timer and a frame the browser draws that is close enough;
+// a wake within EARLY of the time counts as on time, so that frames drawn 60 times a second
+// keep the 60 passes.
+// clang-format off
+EM_ASYNC_JS(void, WakeAt, (double until), {
+    var EARLY = 2;
+    await new Promise(function (wake) {
+        var woken = false, timer = 0;
+        function Look() {
+            if (woken) return;
+            if (performance.now() >= until - EARLY) {
+                woken = true;
+                clearTimeout(timer);
+                wake();
+                return;
+            }
+            requestAnimationFrame(Look);
+        }
+        timer = setTimeout(Look, Math.max(0, until - performance.now()));
+        requestAnimationFrame(Look);
+    });
+});
+// clang-format on
+
 static void SleepUntil(double until)
 {
-    double now = emscripten_get_now();
-    if (until > now) emscripten_sleep((unsigned)ceil(until - now));
+    if (until > emscripten_get_now()) WakeAt(until);
 }
 
 void PayWait()

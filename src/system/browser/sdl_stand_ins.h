@@ -9,10 +9,11 @@
 // SDL_PollEvent makes each page input (page_input.js), oldest first, after the pushed events
 // and before emscripten's, into an event of this type for the filter set by
 // SDL_SetEventFilter: user.code is its kind, user.data1 and user.data2 its two numbers (as
-// intptr_t), the console button for a press or release, the screen pixel x, y for a tap.
-// SDL_USEREVENT itself carries typed characters.
+// intptr_t), the console button for a press or release, the screen pixel x, y for a tap,
+// the character for one typed in the page's name field. SDL_USEREVENT itself carries typed
+// characters.
 const Uint32 PAGE_INPUT_EVENT = SDL_USEREVENT + 1;
-enum PageInput { NO_INPUT = 0, BUTTON_PRESS = 1, BUTTON_RELEASE = 2, SCREEN_TAP = 3 };
+enum PageInput { NO_INPUT = 0, BUTTON_PRESS = 1, BUTTON_RELEASE = 2, SCREEN_TAP = 3, TYPED = 4 };
 
 // The flip's wait for the next pass, put off (OweWait, with the emscripten_get_now time it
 // ends) so that an SDL_Delay right after it sleeps both in one go, as one hand-back to the

@@ -1,6 +1,6 @@
 // The console's face on the page: its buttons as real buttons around the screen (beside it
 // in landscape, below it in portrait), shown where the pointer is a finger and one click
-// away for mouse players (the "Buttons" toggle, remembered). Each press and release reaches
+// away for mouse players (the "On-screen buttons" toggle, remembered). Each press and release reaches
 // the game as that console button's, as a key's would; several fingers press at once.
 'use strict';
 
@@ -40,8 +40,8 @@ function MakeFaceButton([button, shown, spoken, style]) {
   element.setAttribute('aria-label', spoken);
   element.dataset.button = button;
   if (style) element.className = style;
-  // A screen reader's activation is a click with no pointer behind it: a press and release.
-  // (A key on a focused button is the game's key, which keeps the click from coming.)
+  // A screen reader's activation, or Space or Enter on the focused button, is a click with no
+  // pointer behind it: a press and release.
   element.addEventListener('click', function (event) {
     if (event.detail !== 0) return;
     HoldFaceButton(element, true);
@@ -125,13 +125,18 @@ function FaceShown() {
   return document.body.classList.contains('with-face');
 }
 
-// Called by FitScreen: the room the face takes beside the screen (across) or below it (down).
+// Called by FitScreen: the room the face takes beside the screen (across) or below it
+// (down), whether it is shown, and whether it fits the page's width.
 function ConsoleFaceRoom() {
-  if (!FaceShown()) return {across: 0, down: 0};
+  if (!FaceShown()) return {across: 0, down: 0, shown: false, fits: true};
   var gap = parseFloat(getComputedStyle(document.querySelector('main')).columnGap) || 0;
   var left = leftHand.getBoundingClientRect(), right = rightHand.getBoundingClientRect();
-  if (portrait.matches) return {across: 0, down: Math.max(left.height, right.height) + gap};
-  return {across: left.width + right.width + 2 * gap, down: 0};
+  // Side by side under the screen, the hands must fit the page's width; beside it, the
+  // screen's size is what is left.
+  var fits = left.width + right.width + gap <= document.documentElement.clientWidth + 0.5;
+  if (document.body.classList.contains('face-over')) return {across: 0, down: 0, shown: true, fits: true};
+  if (portrait.matches) return {across: 0, down: Math.max(left.height, right.height) + gap, shown: true, fits: fits};
+  return {across: left.width + right.width + 2 * gap, down: 0, shown: true, fits: true};
 }
 
 function ShowFace(shown) {

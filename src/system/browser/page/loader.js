@@ -1,8 +1,9 @@
 // The game's loading: fetches the game's files with their bytes counted on the progress bar,
 // checks each against the table the build wrote into the page (SiteFiles: address, size and
-// SHA-256), and starts the game once all are in. When a file does not come or does not match,
-// or the game cannot start, the page says what failed and offers a Retry; the tune alone may
-// fail, and the game then plays without it. Keeps the page's files for offline play through
+// SHA-256), and starts the game once all but the tune are in; the tune, the largest, comes
+// after (the game's mixer plays it once it has come, browser_media.cpp). When a file does not
+// come or does not match, or the game cannot start, the page says what failed and offers a
+// Retry; the tune alone may fail, and the game then plays without it. Keeps the page's files for offline play through
 // the service worker.
 'use strict';
 
@@ -35,10 +36,12 @@
     if (fetches) fetches.abort();
     loading.hidden = true;
     screen.hidden = true;
+    document.body.classList.add('failed');
     document.getElementById('ended').hidden = true;
     document.getElementById('failure-headline').textContent = headline;
     document.getElementById('failure').textContent = detail;
     failed.hidden = false;
+    FitScreen();
     document.getElementById('retry').focus();
   }
   Module.loadFailed = Fail;
@@ -58,7 +61,7 @@
 
   var total = 0;
   var received = 0;
-  ['gallery.js', 'gallery.wasm', 'gallery.data', 'pik.ogg', 'screen_worker.js'].forEach(function (name) {
+  ['gallery.js', 'gallery.wasm', 'gallery.data', 'screen_worker.js'].forEach(function (name) {
     if (SiteFiles[name]) total += SiteFiles[name].size;
   });
 
@@ -119,20 +122,25 @@
     });
   }
 
+  // The tune's bytes once they have come (rejected with why they did not).
+  var tuneComing = null;
+
   function Start(files) {
+    ['gallery.js', 'gallery.wasm', 'gallery.data', 'screen_worker.js'].forEach(function (name, i) {
+      if (files[i]) fetched[name] = files[i];
+    });
+    tuneComing = Fetch('pik.ogg');
+    tuneComing.then(function (bytes) { fetched['pik.ogg'] = bytes; }, function (why) {
+      console.warn(why + ' The game plays without its tune.');
+    });
+    Module.comingSounds = {'media/audio/pik.ogg': tuneComing};
     // The game itself takes a moment to start (its code compiled, its pictures and sounds decoded).
     loading.querySelector('p').textContent = 'Starting the game\u2026';
     var script = new TextDecoder().decode(files[0]);
     Module.wasmBinary = files[1].buffer;
     Module.getPreloadedPackage = function () { return files[2].buffer; };
     Module.locateFile = function (name) { return SiteFiles[name] ? SiteFiles[name].url : name; };
-    var tune = files[3];
-    if (files[4] && Module.paintScreenOffPage) Module.paintScreenOffPage(files[4]);
-    Module.preRun = (Module.preRun || []).concat(function () {
-      if (!tune) return;
-      Module.FS_createPath('/', 'media/audio', true, true);
-      Module.FS_createDataFile('/media/audio', 'pik.ogg', tune, true, false, true);
-    });
+    if (files[3] && Module.paintScreenOffPage) Module.paintScreenOffPage(files[3]);
     var element = document.createElement('script');
     element.textContent = script;
     document.body.appendChild(element);
@@ -140,10 +148,6 @@
 
   Promise.all([
     Fetch('gallery.js'), Fetch('gallery.wasm'), Fetch('gallery.data'),
-    Fetch('pik.ogg').catch(function (why) {
-      console.warn(why + ' The game plays without its tune.');
-      return null;
-    }),
     // Without it the page paints the screen itself.
     Fetch('screen_worker.js').catch(function (why) {
       console.warn(why);
@@ -159,6 +163,7 @@
     loading.hidden = true;
     if (hasFailed) return;
     screen.hidden = false;
+    if (Module.screenChanged) Module.screenChanged();
     KeepForOffline();
   };
 
@@ -184,10 +189,35 @@
     Fail('The game stopped.', String(event.reason));
   });
 
-  // The page's files kept for play without a network, from the second visit on.
+  // The page's files kept for play without a network, from the second visit on. The files
+  // the loader fetched go into the service worker's cache as they came, so that it need not
+  // fetch them a second time; it fetches only the rest.
+  var fetched = {};
+
+  function KeepFetched() {
+    if (!window.caches || !window.Response) return Promise.resolve();
+    return caches.open(SiteVersion).then(function (kept) {
+      return Promise.all(Object.keys(fetched).map(function (name) {
+        var address = new URL(SiteFiles[name].url, location.href).href;
+        return kept.match(address).then(function (already) {
+          if (already) return null;
+          return kept.put(address, new Response(fetched[name], {headers: {'Content-Length': String(fetched[name].length)}}));
+        });
+      }));
+    }).catch(function (why) {
+      console.warn('The fetched files could not be kept: ' + why);
+    });
+  }
+
   function KeepForOffline() {
+    // The table lives in the browser's storage: asked to keep it through a clean-up.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch(function (why) {
+    // The tune too, once it has come or failed.
+    Promise.resolve(tuneComing).catch(function () {}).then(KeepFetched).then(function () {
+      fetched = {};
+      return navigator.serviceWorker.register('sw.js');
+    }).catch(function (why) {
       console.warn('This browser keeps no copy of the page for offline play: ' + why);
     });
   }

@@ -12,15 +12,18 @@ var Buttons = {
   CLICK: 18
 };
 
-// The kinds of input, as sdl_stand_ins.h numbers them.
+// The kinds of input, as sdl_stand_ins.h numbers them (TYPE, a typed character, in
+// name_field.js).
 var PRESS = 1, RELEASE = 2, TAP = 3;
 // Inputs made while the game is still loading wait for it, up to this many.
 var MOST_WAITING = 256;
 
 Module.pageInputs = [];
 
+// While paused the game takes no presses; releases still come, so nothing stays held.
 function QueuePageInput(input) {
   if (gameEnded || Module.pageInputs.length >= MOST_WAITING) return;
+  if (Module.paused && input[0] !== RELEASE) return;
   Module.pageInputs.push(input);
 }
 

@@ -43,28 +43,60 @@ function ShowSoundSettings() {
 // of a tap or a pointer's release), never from a touch's start. Every such gesture anywhere
 // on the page tries again until the sound runs.
 function StartSound() {
+  if (Module.paused) return;
   if (soundContext && soundContext.state === 'suspended') soundContext.resume().catch(function () {});
 }
 ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
   window.addEventListener(type, StartSound, true);
 });
 
-// Called by the game once it has opened its sound (browser.cpp). emscripten's mixer
-// connects every sound it plays to the context's destination: the page's gain stands in for
-// it there, in front of the speakers.
-Module.soundOpened = function (context) {
+// Called by the game once it has opened its sound (browser.cpp), with the context and
+// emscripten's SDL. emscripten's mixer connects every sound it plays to the context's
+// destination: the page's gain stands in for it there, in front of the speakers. An effect
+// played while the sound is held back (before the first gesture, while paused) would wait
+// and sound with every other one at once when it starts: it is dropped, its channel freed
+// as if it had played. The tune, which loops, waits and starts with the sound.
+Module.soundOpened = function (context, sdl) {
   soundContext = context;
   soundGain = context.createGain();
   soundGain.connect(context.destination);
   Object.defineProperty(context, 'destination', {value: soundGain});
+  var play = sdl.playWebAudio;
+  sdl.playWebAudio = function (sound) {
+    if (context.state !== 'running' && sound && !sound.loop && typeof sound.onended === 'function') {
+      sound.onended();
+      return;
+    }
+    play.call(sdl, sound);
+  };
+  context.addEventListener('statechange', ShowSoundHint);
   ShowSoundSettings();
 };
 
-muteButton.addEventListener('click', function () {
+// A pad is no gesture a browser starts sound for: a pad player with the sound still held
+// back is told, over the screen, what brings it.
+var soundHint = document.getElementById('sound-hint');
+var padWithoutSound = false;
+
+function PadPressedWithoutSound() {
+  if (padWithoutSound || !soundContext || soundContext.state === 'running' || Module.paused) return;
+  padWithoutSound = true;
+  ShowSoundHint();
+}
+
+function ShowSoundHint() {
+  soundHint.hidden = !padWithoutSound || !soundContext || soundContext.state === 'running';
+  if (typeof PlaceOverlays === 'function') PlaceOverlays();
+}
+
+function ToggleMute() {
   soundSettings.muted = !soundSettings.muted;
   KeepSoundSettings();
   ShowSoundSettings();
-});
+}
+
+muteButton.addEventListener('click', ToggleMute);
+OnPageKey('KeyM', ToggleMute);
 volumeSlider.addEventListener('input', function () {
   soundSettings.volume = Number(volumeSlider.value);
   soundSettings.muted = false;
