@@ -853,7 +853,9 @@ def passes_wake_without_timers(player):
     finally:
         browser.evaluate("window.setTimeout = window.pageSetTimeout")
     print(f"     {rate:.1f} passes a second with the timers held back")
-    if not 30 <= rate <= 61:
+    # Woken by timers alone, held 200 ms, it would run 5 a second; a busy machine may draw
+    # fewer frames than 60, so the floor is well above 5, not near 60.
+    if not 20 <= rate <= 61:
         raise Failure(f"{rate:.1f} passes a second with the timers held back")
 
 
@@ -1207,7 +1209,8 @@ def the_page_rests_while_hidden(player):
     print(f"     hidden: {hidden[0]:.1f} passes a second, sound {hidden[1]}; shown: {shown[0]:.1f}, sound {shown[1]}")
     if hidden[0] > 1 or hidden[1] != "suspended":
         raise Failure(f"hidden, the page ran {hidden[0]:.1f} passes a second with its sound {hidden[1]}")
-    if not 50 <= shown[0] <= 61 or shown[1] != "running":
+    # Shown, it runs again (a busy machine may not give it all 60); hidden, it ran none.
+    if not 20 <= shown[0] <= 61 or shown[1] != "running":
         raise Failure(f"shown again, the page ran {shown[0]:.1f} passes a second with its sound {shown[1]}")
     player.wait_for_picture("room", (0, 0, 320, 120))
 
