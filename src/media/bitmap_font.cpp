@@ -20,6 +20,7 @@
 
 #include "media/images.h"
 #include "system/screen.h"
+#include "system/shown_text.h"
 
 Font* TextFont = NULL;
 Font* ScoreFont = NULL;
@@ -137,6 +138,7 @@ Font* LoadFont(SDL_Surface* image)
 void DrawText(SDL_Surface* dest, Font* font, int x, int y, const char* text)
 {
     if (!text || !font) return;
+    if (dest == Screen) NoteTextShown(text);
     int spaceWidth = RunStart(font, 1) - RunEnd(font, 0);
     // The glyphs were cut in the Screen's format: onto a surface of another, the sheet's
     // cells are drawn instead, converted by the blit as the file's colours dictate.

@@ -549,6 +549,8 @@ def game_starts_at_0_60(player):
     said = wait_for(lambda: player.browser.evaluate(SCREEN_SAYS).startswith("Playing") and player.browser.evaluate(SCREEN_SAYS),
                     "the live region to say the game is on")
     print(f"     the live region says: {said!r}")
+    wait_for(lambda: "score 0, 60 shots left" in player.browser.evaluate(SCREEN_SAYS),
+             "the live region to say the score and the shots left")
 
 
 def a_shot_changes_the_score_line(player):
@@ -586,10 +588,15 @@ def a_game_that_enters_the_table(player):
     # F) type here.
     player.browser.press("p")
     player.browser.press("m")
+    # The live region reads the name as far as it is spelled.
+    wait_for(lambda: "High Score!" in player.browser.evaluate(SCREEN_SAYS) and
+             "PM" in player.browser.evaluate(SCREEN_SAYS), "the live region to say the name so far")
     # The other window's save, as it stores it.
     player.browser.evaluate(f"localStorage.setItem({json.dumps(SCORES_KEPT)}, 'OTH 99\\n 0\\n 0\\n')")
     player.browser.press("f")
     player.kept["saved table"] = wait_for_a_new_entry(player)
+    wait_for(lambda: all(words in player.browser.evaluate(SCREEN_SAYS) for words in ("HIGH SCORES", "PMF")),
+             "the live region to read the table's entries")
     wait_for(lambda: "PMF" in (player.stored(SCORES_KEPT) or ""), "the name PMF in the kept table", patience=5)
     kept = player.stored(SCORES_KEPT) or ""
     if not kept.startswith("OTH 99\nPMF "):
@@ -862,6 +869,7 @@ def passes_wake_without_timers(player):
 def the_credits_end_the_game(player):
     # SELECT is the key above Tab on the page.
     player.browser.press("Backquote")
+    wait_for(lambda: "Thanks to the following" in player.browser.evaluate(SCREEN_SAYS), "the live region to read the credits")
     wait_for(lambda: player.browser.evaluate(ENDED), "the page saying the game has ended")
     # A still page: the tune stops with the game.
     if not player.heard()["tuneStopped"]:

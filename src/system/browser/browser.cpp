@@ -17,6 +17,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <string>
+
 #include "system/audio.h"
 #include "system/browser/sdl_stand_ins.h"
 #include "system/buttons.h"
@@ -26,6 +28,7 @@
 #include "system/player_input.h"
 #include "system/score_storage.h"
 #include "system/screen.h"
+#include "system/shown_text.h"
 
 // The Screen is the console's 16 bits; the page's canvas, 32-bit whatever is asked, gets
 // each frame converted (FlipScreen).
@@ -266,6 +269,26 @@ EM_ASYNC_JS(void, RestWhileAway, (), {
     if (sound && (playing || allowed)) sound.resume().catch(function () {});
 });
 
+// The texts drawn on the Screen since the last flip, one a line, and those the page last had.
+static std::string FrameText;
+static std::string SaidText;
+
+void NoteTextShown(const char* text)
+{
+    FrameText += text;
+    FrameText += '\n';
+}
+
+// The page's live region reads out what the screen shows; only a change is handed over.
+static void HandOverShownText()
+{
+    if (FrameText != SaidText) {
+        SaidText = FrameText;
+        EM_ASM({ if (Module.screenText) Module.screenText(UTF8ToString($0)); }, SaidText.c_str());
+    }
+    FrameText.clear();
+}
+
 void FlipScreen()
 {
     static bool shown = false;
@@ -288,6 +311,7 @@ void FlipScreen()
         }, TypingWithKeys());
     }
     typing = TypingWithKeys();
+    HandOverShownText();
     if (PageResting()) {
         RestWhileAway();
         NextPass = 0;

@@ -13,6 +13,7 @@
 #include "system/player_input.h"
 #include "system/score_storage.h"
 #include "system/screen.h"
+#include "system/shown_text.h"
 
 // The display's own depth: 16 bits on the console.
 const int SCREEN_DEPTH = 0;
@@ -59,6 +60,7 @@ void KeepOnDisplayLoss(bool (*)()) {}
 // No pointer and no keyboard: joystick 0's buttons are all the player has.
 void InstallControls() {}
 void SetClickAreas(const SDL_Rect*) {}
+void NoteTextShown(const char*) {}
 void AimWithPointer(int) {}
 void TypeWithKeys(int) {}
 int TypedCharacter(const SDL_Event*)

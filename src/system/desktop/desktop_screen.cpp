@@ -19,6 +19,7 @@
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/frame_pacing.h"
 #include "system/screen.h"
+#include "system/shown_text.h"
 
 static const int WIDTH = 320;
 static const int HEIGHT = 240;
@@ -363,6 +364,9 @@ static void SwitchFullscreenIfAsked()
 
 // Waits for the next 1/60 s tick in place of the console's retrace (once PreparePlatform
 // has turned the pace on), then switches to or from the whole screen when asked.
+// The window's pictures are all there is to see.
+void NoteTextShown(const char*) {}
+
 void FlipScreen()
 {
     WaitForFrameTick();
