@@ -1,6 +1,8 @@
 // Button presses made by the platform, pushed into SDL's queue past its event filter.
 #include "system/button_events.h"
 
+#include <string.h>
+
 // Set while pushing, so that an SDL that filters pushed events lets ours through.
 static bool Pushing = false;
 
@@ -14,7 +16,8 @@ void PushGameEvent(SDL_Event* event)
 void PushButtonEvent(int button, bool down)
 {
     SDL_Event event;
-    SDL_memset(&event, 0, sizeof event);
+    // memset: emscripten's SDL headers leave SDL_memset to a library the page does not have.
+    memset(&event, 0, sizeof event);
     event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     event.jbutton.type = event.type;
     event.jbutton.which = 0;
