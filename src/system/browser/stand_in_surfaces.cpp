@@ -37,7 +37,10 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
     if (width < 0 || height < 0) return NULL;
     SDL_Surface* surface = (SDL_Surface*)calloc(1, sizeof(SDL_Surface));
     SDL_PixelFormat* format = (SDL_PixelFormat*)calloc(1, sizeof(SDL_PixelFormat));
-    void* pixels = calloc((size_t)width * height + 1, bytes);
+    // A surface of no pixels still gets a pixel's memory: calloc may answer NULL for none,
+    // which would read as out of memory.
+    size_t count = (size_t)width * height;
+    void* pixels = calloc(count ? count : 1, bytes);
     if (!surface || !format || !pixels) {
         free(surface);
         free(format);
@@ -61,7 +64,9 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
     NoteMask(Gmask, format->Gshift, format->Gloss);
     NoteMask(Bmask, format->Bshift, format->Bloss);
     NoteMask(Amask, format->Ashift, format->Aloss);
+#ifdef __EMSCRIPTEN__
     format->refcount = 1;
+#endif
     surface->flags = flags & ~(Uint32)SDL_SRCCOLORKEY;
     surface->format = format;
     surface->w = width;
@@ -116,23 +121,42 @@ extern "C" int SDL_SetColors(SDL_Surface*, const SDL_Color*, int, int)
     return 0;
 }
 
-// The key is noted on the surface, in its spare word; blits leave its pixels out.
+// Where the key is noted: SDL 1.2 keeps it in the surface's format, which emscripten's
+// headers (SDL 1.3's) give no place for it, so on the page it goes in the surface's word
+// for the application; built for the host (tests/stand_in_blits_test.cpp), where SDL 1.2 has it.
+#ifdef __EMSCRIPTEN__
+static void NoteKey(SDL_Surface* surface, Uint32 key)
+{
+    surface->userdata = (void*)(uintptr_t)key;
+}
+
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return (Uint32)(uintptr_t)surface->userdata;
+}
+#else
+static void NoteKey(SDL_Surface* surface, Uint32 key)
+{
+    surface->format->colorkey = key;
+}
+
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return surface->format->colorkey;
+}
+#endif
+
+// Blits leave the key colour's pixels out.
 extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
 {
     if (!surface) return -1;
     if (flag & SDL_SRCCOLORKEY) {
         surface->flags |= SDL_SRCCOLORKEY;
-        surface->userdata = (void*)(uintptr_t)key;
+        NoteKey(surface, key);
     } else {
         surface->flags &= ~(Uint32)SDL_SRCCOLORKEY;
     }
     return 0;
-}
-
-// The key SDL_SetColorKey noted, for the blits here and for the game.
-Uint32 ColourKeyOf(const SDL_Surface* surface)
-{
-    return (Uint32)(uintptr_t)surface->userdata;
 }
 
 static Uint32 PixelAt(const SDL_Surface* surface, int x, int y)
@@ -268,6 +292,12 @@ extern "C" SDL_Surface* SDL_ConvertSurface(SDL_Surface* src, SDL_PixelFormat* fo
     src->flags &= ~(Uint32)SDL_SRCCOLORKEY;
     CopyPixels(src, 0, 0, converted, 0, 0, src->w, src->h);
     src->flags |= keyFlags;
+    // As SDL 1.2 does, the key comes over to the copy, as the same colour in its format.
+    if (keyFlags) {
+        Uint8 red, green, blue;
+        SDL_GetRGB(ColourKeyOf(src), src->format, &red, &green, &blue);
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, red, green, blue));
+    }
     return converted;
 }
 
