@@ -8,7 +8,6 @@
 #include <string>
 
 #include "system/browser/browser_pacing.h"
-#include "system/browser/browser_storage.h"
 #include "system/browser/sdl_stand_ins.h"
 #include "system/controls.h"
 #include "system/player_input.h"
@@ -121,11 +120,8 @@ void FlipScreen()
         shown = true;
         EM_ASM({ if (Module.screenShown) Module.screenShown(); });
     }
-    // The game rewrites the score file only as name entry ends; looking for it at every
-    // flip would cost more than the flip.
     // The page's own keys (P, M, F) are letters on name entry.
     static bool typing = false;
-    if (typing || TypingWithKeys()) KeepScoreFile();
     if (typing != TypingWithKeys()) {
         EM_ASM({
             Module.nameEntry = !!$0;

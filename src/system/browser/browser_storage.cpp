@@ -1,13 +1,12 @@
 // The page's high-score file, kept in the browser's local storage.
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include "system/browser/browser_storage.h"
 #include "system/score_storage.h"
 
 // The page's files vanish with it: the score file's bytes are kept in the browser's local
 // storage, put back before the game reads them (at start, and as a save begins) and stored
-// again whenever the game has rewritten the file. A browser that refuses storage plays on
+// again as each save ends. A browser that refuses storage plays on
 // with the table in memory; one whose storage is full says so and tries at the next save.
 static const char* const SCORE_FILE = "scores.dat";
 static const char* const STORAGE_KEY = "penga-shooting-gallery/scores.dat";
@@ -48,9 +47,6 @@ EM_JS(int, KeepFile, (const char* key, const char* path), {
 // went into it.
 static bool StorageWorks = false;
 static bool LastSaveKept = true;
-// The score file as last kept: a save replaces it with a new file (a rename), so its inode
-// changes even within the clock's tick.
-static struct stat Kept;
 
 static void TellPage(const char* note)
 {
@@ -72,13 +68,9 @@ static void NoteSaveNotKept(int why)
                         "is closed, unless the next one is kept.");
 }
 
-void KeepScoreFile()
+void NoteScoreFileSaved()
 {
-    struct stat now;
-    if (!StorageWorks || stat(SCORE_FILE, &now) != 0) return;
-    bool same = now.st_ino == Kept.st_ino && now.st_mtime == Kept.st_mtime && now.st_size == Kept.st_size;
-    if (same) return;
-    Kept = now;
+    if (!StorageWorks) return;
     int refused = KeepFile(STORAGE_KEY, SCORE_FILE);
     LastSaveKept = refused == 0;
     if (refused) NoteSaveNotKept(refused);
@@ -91,7 +83,6 @@ void RefreshScoreFile()
 {
     if (!StorageWorks || !LastSaveKept) return;
     RestoreKeptFile(STORAGE_KEY, SCORE_FILE);
-    if (stat(SCORE_FILE, &Kept) != 0) Kept = {};
 }
 
 // Puts the kept score file in place at start; a browser that refuses storage is told of once.
@@ -99,5 +90,4 @@ void OpenScoreStorage()
 {
     StorageWorks = RestoreKeptFile(STORAGE_KEY, SCORE_FILE) != 0;
     if (!StorageWorks) NoteStorageRefused();
-    if (stat(SCORE_FILE, &Kept) != 0) Kept = {};
 }

@@ -4,7 +4,5 @@
 
 // Puts the file as the browser's storage keeps it in place, before the game reads it.
 void OpenScoreStorage();
-// Stores the score file again if the game has rewritten it since it was last kept.
-void KeepScoreFile();
 
 #endif
