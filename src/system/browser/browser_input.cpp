@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "system/browser/sdl_stand_ins.h"
+#include "system/button_events.h"
 #include "system/buttons.h"
 #include "system/controls.h"
 #include "system/player_input.h"
@@ -34,7 +35,7 @@ static void ApplyPageInput(const SDL_UserEvent& input)
         typed.type = SDL_USEREVENT;
         typed.user.type = SDL_USEREVENT;
         typed.user.code = first;
-        SDL_PushEvent(&typed);
+        PushGameEvent(&typed);
         return;
     }
     SDL_Event click = {};

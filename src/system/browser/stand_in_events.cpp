@@ -9,6 +9,8 @@
 
 // SDL 1.2 hands pushed events to the game past the filter; emscripten's SDL keeps one queue
 // for both. The button presses the filter pushes wait here, apart, and come out first.
+// The filter runs only once they are all taken (SDL_PollEvent), and one event makes at most
+// four, so the queue never fills; were it to, the push fails as SDL 1.2's does.
 static const int PUSHED_CAPACITY = 64;
 static SDL_Event Pushed[PUSHED_CAPACITY];
 static int PushedFirst = 0;
@@ -16,7 +18,10 @@ static int PushedCount = 0;
 
 extern "C" int SDL_PushEvent(SDL_Event* event)
 {
-    if (PushedCount == PUSHED_CAPACITY) return -1;
+    if (PushedCount == PUSHED_CAPACITY) {
+        SDL_SetError("Event queue is full");
+        return -1;
+    }
     Pushed[(PushedFirst + PushedCount) % PUSHED_CAPACITY] = *event;
     PushedCount += 1;
     return 0;
@@ -62,7 +67,8 @@ extern "C" void SDL_SetEventFilter(SDL_EventFilter filter, void* userdata)
 }
 
 // The game's one way to read events: the pushed ones first, then the page's own inputs,
-// then emscripten's queue, the last two through the filter.
+// then emscripten's queue, the last two through the filter, which so always finds the
+// pushed queue empty.
 extern "C" int SDL_PollEvent(SDL_Event* event)
 {
     for (;;) {
