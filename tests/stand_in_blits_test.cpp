@@ -172,13 +172,11 @@ TEST(StandInBlits, SixteenBitBlitsGiveSdlsPixelsAndRectangle)
         EXPECT_EQ(ourResult, sdlResult);
         EXPECT_EQ(FirstDifference(target), "");
         if (!anywhere) {
-            // What was drawn; SDL leaves the corner of a blit that drew nothing as it was.
+            // What was drawn, and where, even when nothing was.
             EXPECT_EQ(ourTo.w, sdlTo.w);
             EXPECT_EQ(ourTo.h, sdlTo.h);
-            if (sdlTo.w && sdlTo.h) {
-                EXPECT_EQ(ourTo.x, sdlTo.x);
-                EXPECT_EQ(ourTo.y, sdlTo.y);
-            }
+            EXPECT_EQ(ourTo.x, sdlTo.x);
+            EXPECT_EQ(ourTo.y, sdlTo.y);
         }
         FreePair(source);
         FreePair(target);

@@ -251,16 +251,15 @@ extern "C" int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surf
     }
     if (dx + w > clip.x + clip.w) w = clip.x + clip.w - dx;
     if (dy + h > clip.y + clip.h) h = clip.y + clip.h - dy;
-    if (w <= 0 || h <= 0) {
-        if (dstrect) dstrect->w = dstrect->h = 0;
-        return 0;
-    }
+    // As SDL 1.2 does, the corner is the clipped one even when nothing is drawn.
+    if (w <= 0 || h <= 0) w = h = 0;
     if (dstrect) {
         dstrect->x = (Sint16)dx;
         dstrect->y = (Sint16)dy;
         dstrect->w = (Uint16)w;
         dstrect->h = (Uint16)h;
     }
+    if (!w) return 0;
     CopyPixels(src, sx, sy, dst, dx, dy, w, h);
     return 0;
 }
