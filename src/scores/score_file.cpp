@@ -282,8 +282,11 @@ static bool WriteScoreFile()
 void SaveHighScores()
 {
     if (ScoreFileStanding == SCORE_FILE_UNREADABLE) return;
-    if (!WriteScoreFile())
+    if (!WriteScoreFile()) {
         SayOnce(SCORE_FILE_NOT_WRITTEN, "Cannot keep the high scores in", errno, "; they last for this run only.");
+        return;
+    }
+    NoteScoreFileSaved();
 }
 
 // Another copy of the game playing in the same folder saves under the same lock: the folder

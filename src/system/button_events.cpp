@@ -16,6 +16,7 @@ void PushGameEvent(SDL_Event* event)
 void PushButtonEvent(int button, bool down)
 {
     SDL_Event event;
+    // memset: emscripten's SDL headers leave SDL_memset to a library the page does not have.
     memset(&event, 0, sizeof event);
     event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     event.jbutton.type = event.type;

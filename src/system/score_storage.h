@@ -8,4 +8,8 @@
 // nothing.
 void RefreshScoreFile();
 
+// Called by the score file's save once "scores.dat" holds the new table: puts it in the
+// platform's store. Where the file itself is the store, does nothing.
+void NoteScoreFileSaved();
+
 #endif

@@ -1,7 +1,7 @@
 // The page's pictures and sounds reaching emscripten's SDL.
 //
 // Its decoders read only its own readers, made from a file's name or from memory: the game's
-// checks read the file through SDL_RWFromFP's reader over the open file (sdl_stand_ins.cpp),
+// checks read the file through SDL_RWFromFP's reader over the open file (stand_in_readers.cpp),
 // and the decoders are then given the file's name, which the page preloaded (the pictures
 // decoded by the browser as the page loaded).
 #include <SDL.h>

@@ -1,6 +1,18 @@
-// What the page's SDL stand-ins (sdl_stand_ins.cpp) add to SDL's calls: the inputs the page
-// queues itself (its on-screen buttons, its gamepads, taps and clicks on the screen) reach
-// the event filter as SDL events of their own.
+// The SDL 1.2 calls that emscripten's SDL lacks or gets wrong, under SDL's own names, so
+// that the layers above call SDL exactly as on the console, a file per concern: waits
+// (stand_in_waits.cpp), error text (stand_in_errors.cpp), surfaces and blits
+// (stand_in_surfaces.cpp), cursors (stand_in_cursors.cpp), the event queue and filter
+// (stand_in_events.cpp) and readers over open files (stand_in_readers.cpp). emscripten's SDL
+// is a JavaScript emulation: it forgets SDL's error text, keeps every surface on a canvas of
+// its own (a colour key there does nothing, and a frame costs a canvas call per blit), has
+// no cursors, no event filter (its headers have SDL 1.3's) and one queue for pushed and
+// produced events, and makes readers only from a file's name or from memory.
+//
+// They call nothing of the game's: the page's own work (its filter, its pictures, its
+// canvas) calls into them, and the filter comes back only through SDL_SetEventFilter, as on
+// a desktop. This header holds what they add to SDL's calls: the inputs the page queues
+// itself (its on-screen buttons, its gamepads, taps and clicks on the screen) reach the
+// event filter as SDL events of their own, and the flip's wait is put off.
 #ifndef GALLERY_SYSTEM_BROWSER_SDL_STAND_INS_H
 #define GALLERY_SYSTEM_BROWSER_SDL_STAND_INS_H
 

@@ -98,6 +98,7 @@ void FlipScreen()
 
 // The score file is the store.
 void RefreshScoreFile() {}
+void NoteScoreFileSaved() {}
 
 // Changes to the menu's directory and replaces the process with the menu program. When it
 // cannot start, the process ends with a failure status.

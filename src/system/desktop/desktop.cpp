@@ -137,6 +137,7 @@ void EndOnCloseRequest()
 
 // The score file is the store.
 void RefreshScoreFile() {}
+void NoteScoreFileSaved() {}
 
 // There is no menu program: SDL is shut down and the process ends, with status 0 once the
 // title has been reached, 1 before that.

@@ -1,108 +1,18 @@
-// The SDL 1.2 calls that emscripten's SDL lacks or gets wrong, under SDL's own names, so
-// that the layers above call SDL exactly as on the console. emscripten's SDL is a JavaScript
-// emulation: it forgets SDL's error text, keeps every surface on a canvas of its own (a
-// colour key there does nothing, and a frame costs a canvas call per blit), has no cursors,
-// no event filter (its headers have SDL 1.3's) and one queue for pushed and produced events,
-// and makes readers only from a file's name or from memory.
-//
-// They call nothing of the game's: the page's own work (its filter, its pictures, its
-// canvas) calls into them, and the filter comes back only through SDL_SetEventFilter, as on
-// a desktop.
+// SDL 1.2's surfaces and blits, which emscripten's SDL keeps on canvases of their own (a
+// colour key there does nothing, and a frame costs a canvas call per blit). They must give
+// SDL 1.2's pixels exactly: tests/stand_in_blits_test.cpp builds this file for the host and
+// compares it with SDL 1.2's own.
 #include <SDL.h>
-#include <emscripten.h>
-#include <math.h>
-#include <stdarg.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "system/browser/sdl_stand_ins.h"
 #include "system/picture_decoding.h"
 #include "system/screen.h"
 
-// When the wait the flip put off ends (emscripten_get_now's time), 0 for none.
-static double WaitOwed = 0;
-
-void OweWait(double until)
-{
-    WaitOwed = until;
-}
-
-// Hands the page back to the browser until the time given (emscripten_get_now's). Browsers
-// hold timers back for a moment after a finger touches the screen, so the game wakes at
-// whichever comes first of its timer and a frame the browser draws that is close enough;
-// a wake within EARLY of the time counts as on time, so that frames drawn 60 times a second
-// keep the 60 passes.
-// clang-format off
-EM_ASYNC_JS(void, WakeAt, (double until), {
-    var EARLY = 2;
-    await new Promise(function (wake) {
-        var woken = false, timer = 0;
-        function Look() {
-            if (woken) return;
-            if (performance.now() >= until - EARLY) {
-                woken = true;
-                clearTimeout(timer);
-                wake();
-                return;
-            }
-            requestAnimationFrame(Look);
-        }
-        timer = setTimeout(Look, Math.max(0, until - performance.now()));
-        requestAnimationFrame(Look);
-    });
-});
-// clang-format on
-
-static void SleepUntil(double until)
-{
-    if (until > emscripten_get_now()) WakeAt(until);
-}
-
-void PayWait()
-{
-    if (WaitOwed <= 0) return;
-    double until = WaitOwed;
-    WaitOwed = 0;
-    SleepUntil(until);
-}
-
-// The delay counts from the end of a wait the flip put off, and sleeps the two in one go.
-extern "C" void SDL_Delay(Uint32 ms)
-{
-    double now = emscripten_get_now();
-    double from = WaitOwed > now ? WaitOwed : now;
-    WaitOwed = 0;
-    SleepUntil(from + ms);
-}
-
-// SDL's error text, kept as SDL keeps it: the game's messages name what went wrong from it.
-static char ErrorText[512] = "";
-
-extern "C" void SDL_SetError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-extern "C" void SDL_SetError(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(ErrorText, sizeof ErrorText, format, arguments);
-    va_end(arguments);
-}
-
-extern "C" const char* SDL_GetError()
-{
-    return ErrorText;
-}
-
-extern "C" void SDL_ClearError()
-{
-    ErrorText[0] = 0;
-}
-
 // The game's surfaces, in the game's own memory as on the console: blits are copies
 // honouring the colour key, the Screen is 16-bit as on the console, and the page's canvas
-// gets the part of the frame that changed at each flip (browser.cpp).
+// gets the part of the frame that changed at each flip (browser_screen.cpp).
 
 // A mask's lowest bit and the bits it drops from an 8-bit channel, as SDL notes them.
 static void NoteMask(Uint32 mask, Uint8& shift, Uint8& loss)
@@ -127,7 +37,10 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
     if (width < 0 || height < 0) return NULL;
     SDL_Surface* surface = (SDL_Surface*)calloc(1, sizeof(SDL_Surface));
     SDL_PixelFormat* format = (SDL_PixelFormat*)calloc(1, sizeof(SDL_PixelFormat));
-    void* pixels = calloc((size_t)width * height + 1, bytes);
+    // A surface of no pixels still gets a pixel's memory: calloc may answer NULL for none,
+    // which would read as out of memory.
+    size_t count = (size_t)width * height;
+    void* pixels = calloc(count ? count : 1, bytes);
     if (!surface || !format || !pixels) {
         free(surface);
         free(format);
@@ -151,7 +64,9 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
     NoteMask(Gmask, format->Gshift, format->Gloss);
     NoteMask(Bmask, format->Bshift, format->Bloss);
     NoteMask(Amask, format->Ashift, format->Aloss);
+#ifdef __EMSCRIPTEN__
     format->refcount = 1;
+#endif
     surface->flags = flags & ~(Uint32)SDL_SRCCOLORKEY;
     surface->format = format;
     surface->w = width;
@@ -206,23 +121,42 @@ extern "C" int SDL_SetColors(SDL_Surface*, const SDL_Color*, int, int)
     return 0;
 }
 
-// The key is noted on the surface, in its spare word; blits leave its pixels out.
+// Where the key is noted: SDL 1.2 keeps it in the surface's format, which emscripten's
+// headers (SDL 1.3's) give no place for it, so on the page it goes in the surface's word
+// for the application; built for the host (tests/stand_in_blits_test.cpp), where SDL 1.2 has it.
+#ifdef __EMSCRIPTEN__
+static void NoteKey(SDL_Surface* surface, Uint32 key)
+{
+    surface->userdata = (void*)(uintptr_t)key;
+}
+
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return (Uint32)(uintptr_t)surface->userdata;
+}
+#else
+static void NoteKey(SDL_Surface* surface, Uint32 key)
+{
+    surface->format->colorkey = key;
+}
+
+Uint32 ColourKeyOf(const SDL_Surface* surface)
+{
+    return surface->format->colorkey;
+}
+#endif
+
+// Blits leave the key colour's pixels out.
 extern "C" int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key)
 {
     if (!surface) return -1;
     if (flag & SDL_SRCCOLORKEY) {
         surface->flags |= SDL_SRCCOLORKEY;
-        surface->userdata = (void*)(uintptr_t)key;
+        NoteKey(surface, key);
     } else {
         surface->flags &= ~(Uint32)SDL_SRCCOLORKEY;
     }
     return 0;
-}
-
-// The key SDL_SetColorKey noted, for the blits here and for the game.
-Uint32 ColourKeyOf(const SDL_Surface* surface)
-{
-    return (Uint32)(uintptr_t)surface->userdata;
 }
 
 static Uint32 PixelAt(const SDL_Surface* surface, int x, int y)
@@ -317,16 +251,15 @@ extern "C" int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surf
     }
     if (dx + w > clip.x + clip.w) w = clip.x + clip.w - dx;
     if (dy + h > clip.y + clip.h) h = clip.y + clip.h - dy;
-    if (w <= 0 || h <= 0) {
-        if (dstrect) dstrect->w = dstrect->h = 0;
-        return 0;
-    }
+    // As SDL 1.2 does, the corner is the clipped one even when nothing is drawn.
+    if (w <= 0 || h <= 0) w = h = 0;
     if (dstrect) {
         dstrect->x = (Sint16)dx;
         dstrect->y = (Sint16)dy;
         dstrect->w = (Uint16)w;
         dstrect->h = (Uint16)h;
     }
+    if (!w) return 0;
     CopyPixels(src, sx, sy, dst, dx, dy, w, h);
     return 0;
 }
@@ -358,6 +291,12 @@ extern "C" SDL_Surface* SDL_ConvertSurface(SDL_Surface* src, SDL_PixelFormat* fo
     src->flags &= ~(Uint32)SDL_SRCCOLORKEY;
     CopyPixels(src, 0, 0, converted, 0, 0, src->w, src->h);
     src->flags |= keyFlags;
+    // As SDL 1.2 does, the key comes over to the copy, as the same colour in its format.
+    if (keyFlags) {
+        Uint8 red, green, blue;
+        SDL_GetRGB(ColourKeyOf(src), src->format, &red, &green, &blue);
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, red, green, blue));
+    }
     return converted;
 }
 
@@ -369,156 +308,4 @@ extern "C" SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface)
 extern "C" SDL_Surface* SDL_DisplayFormatAlpha(SDL_Surface* surface)
 {
     return SDL_DisplayFormat(surface);
-}
-
-// The pointer's crosshair: the shared pointer code asks for one through SDL's cursor calls,
-// and the page shows its own, over the canvas, while the cursor is on.
-extern "C" SDL_Cursor* SDL_CreateCursor(const Uint8*, const Uint8*, int, int, int, int)
-{
-    static char crosshair;
-    return (SDL_Cursor*)&crosshair;
-}
-
-extern "C" void SDL_SetCursor(SDL_Cursor*) {}
-
-extern "C" int SDL_ShowCursor(int toggle)
-{
-    static int shown = 1;
-    if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
-        shown = toggle;
-        EM_ASM({ if (Module.showCrosshair) Module.showCrosshair($0); }, shown);
-    }
-    return shown;
-}
-
-// SDL 1.2 hands pushed events to the game past the filter; emscripten's SDL keeps one queue
-// for both. The button presses the filter pushes wait here, apart, and come out first.
-static const int PUSHED_CAPACITY = 64;
-static SDL_Event Pushed[PUSHED_CAPACITY];
-static int PushedFirst = 0;
-static int PushedCount = 0;
-
-extern "C" int SDL_PushEvent(SDL_Event* event)
-{
-    if (PushedCount == PUSHED_CAPACITY) return -1;
-    Pushed[(PushedFirst + PushedCount) % PUSHED_CAPACITY] = *event;
-    PushedCount += 1;
-    return 0;
-}
-
-// The oldest pushed event into event; false when none is waiting.
-static bool TakePushedEvent(SDL_Event* event)
-{
-    if (PushedCount == 0) return false;
-    *event = Pushed[PushedFirst];
-    PushedFirst = (PushedFirst + 1) % PUSHED_CAPACITY;
-    PushedCount -= 1;
-    return true;
-}
-
-// Takes the oldest input the page queued itself (Module.pageInputs, page_input.js): its
-// kind, with its two numbers in first and second. NO_INPUT when none is waiting.
-EM_JS(int, TakePageInput, (int* first, int* second), {
-    var input = Module.pageInputs && Module.pageInputs.shift();
-    if (!input) return 0;
-    HEAP32[first >> 2] = input[1];
-    HEAP32[second >> 2] = input[2] || 0;
-    return input[0];
-});
-
-// The next event emscripten's SDL produced (keys, clicks, touches, gamepads), or 0 when
-// there is none.
-// clang-format off
-EM_JS(int, PollPageEvent, (SDL_Event* event), {
-    return SDL.pollEvent(event);
-});
-// clang-format on
-
-// The filter runs in SDL_PollEvent on each event the page produced, as SDL 1.2 runs its own
-// on each event it produces itself.
-static SDL_EventFilter Filter = NULL;
-static void* FilterData = NULL;
-
-extern "C" void SDL_SetEventFilter(SDL_EventFilter filter, void* userdata)
-{
-    Filter = filter;
-    FilterData = userdata;
-}
-
-// The game's one way to read events: the pushed ones first, then the page's own inputs,
-// then emscripten's queue, the last two through the filter.
-extern "C" int SDL_PollEvent(SDL_Event* event)
-{
-    for (;;) {
-        if (TakePushedEvent(event)) return 1;
-        int first = 0, second = 0;
-        int kind = TakePageInput(&first, &second);
-        if (kind != NO_INPUT) {
-            SDL_Event input = {};
-            input.type = PAGE_INPUT_EVENT;
-            input.user.type = PAGE_INPUT_EVENT;
-            input.user.code = kind;
-            input.user.data1 = (void*)(intptr_t)first;
-            input.user.data2 = (void*)(intptr_t)second;
-            *event = input;
-        } else if (!PollPageEvent(event)) {
-            return 0;
-        }
-        if (!Filter || Filter(FilterData, event)) return 1;
-    }
-}
-
-// emscripten's readers are handles into its JavaScript, made only from a file's name or from
-// memory: SDL_RWFromFP's reader is the game's own, over the open file, so that the media
-// checks can read it. The SDL record first, so that a pointer to it is one to the whole.
-struct FileReader {
-    SDL_RWops ops;
-    FILE* file;
-    bool autoclose;
-};
-
-static FILE* FileOf(SDL_RWops* context)
-{
-    return ((FileReader*)context)->file;
-}
-
-static long SeekFile(SDL_RWops* context, long offset, int whence)
-{
-    int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
-    if (fseek(FileOf(context), offset, from) != 0) return -1;
-    return ftell(FileOf(context));
-}
-
-static size_t ReadFile(SDL_RWops* context, void* bytes, size_t size, size_t count)
-{
-    return fread(bytes, size, count, FileOf(context));
-}
-
-static size_t WriteFile(SDL_RWops* context, const void* bytes, size_t size, size_t count)
-{
-    return fwrite(bytes, size, count, FileOf(context));
-}
-
-static int CloseFile(SDL_RWops* context)
-{
-    FileReader* reader = (FileReader*)context;
-    int status = reader->autoclose ? fclose(reader->file) : 0;
-    free(reader);
-    return status;
-}
-
-extern "C" SDL_RWops* SDL_RWFromFP(void* file, SDL_bool autoclose)
-{
-    FileReader* reader = (FileReader*)calloc(1, sizeof(FileReader));
-    if (!reader) {
-        SDL_SetError("Out of memory");
-        return NULL;
-    }
-    reader->ops.seek = SeekFile;
-    reader->ops.read = ReadFile;
-    reader->ops.write = WriteFile;
-    reader->ops.close = CloseFile;
-    reader->file = (FILE*)file;
-    reader->autoclose = autoclose == SDL_TRUE;
-    return &reader->ops;
 }
