@@ -59,23 +59,7 @@ configure() {
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
     -DGALLERY_ARM_SYSROOT="$sysroot" -DGALLERY_QEMU_CPU="$cpu" "${@:2}" >/dev/null
 }
-# build FOLDER TARGET...: builds, and fails on any warning of the compiler or the linker.
-build() {
-  local folder="$1"
-  shift
-  local status=0
-  cmake --build "$folder" -j"$jobs" "$@" >"$folder/build.log" 2>&1 || status=$?
-  grep -E "warning|error" "$folder/build.log" || true
-  if [ "$status" -ne 0 ]; then
-    tail -n 20 "$folder/build.log"
-    say "the build in $folder failed"
-    return 1
-  fi
-  if grep -q "warning:" "$folder/build.log"; then
-    say "the build in $folder has warnings"
-    return 1
-  fi
-}
+source tools/lib/build_without_warnings.sh
 configure "$out/game" -DCMAKE_BUILD_TYPE=Release -DGALLERY_TESTS=OFF -DGALLERY_MEDIA_GENERATOR=OFF
 build "$out/game" --target gallery
 
