@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "system/audio.h"
+#include "system/end_signals.h"
 #include "system/lifecycle.h"
 #include "system/menu_hand_off.h"
 #include "system/picture_decoding.h"
@@ -27,18 +28,9 @@ static void NoteEndRequest(int)
     EndRequested = 1;
 }
 
-// Before SDL_Init, which then leaves the game's handlers in place (its own would queue a quit
-// event that the game, reading only the joystick, never takes).
 void PreparePlatform(int, char**)
 {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = NoteEndRequest;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, NULL);
-    sigaction(SIGINT, &action, NULL);
-    sigaction(SIGHUP, &action, NULL);
+    NoteEndSignals(NoteEndRequest);
 }
 
 void CheckDisplay() {}

@@ -14,6 +14,7 @@
 #include "system/desktop/desktop_options.h"
 #include "system/desktop/desktop_screen.h"
 #include "system/desktop/frame_pacing.h"
+#include "system/end_signals.h"
 #include "system/lifecycle.h"
 #include "system/menu_hand_off.h"
 #include "system/picture_decoding.h"
@@ -32,19 +33,10 @@ static void NoteTermination(int)
     CloseRequested = 1;
 }
 
-// Set before SDL_Init too: SDL leaves a handler of the program's own in place, where its own
-// would queue a quit event that no filter sees until InstallControls, and the default action
-// would end the game without a word before SDL's.
+// Set before SDL_Init too: the default action would end the game without a word.
 static void NoteSignalsAsCloseRequests()
 {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = NoteTermination;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, NULL);
-    sigaction(SIGINT, &action, NULL);
-    sigaction(SIGHUP, &action, NULL);
+    NoteEndSignals(NoteTermination);
 }
 
 // The options (desktop_options.h), then flips paced at 60 a second: the tests, which never
