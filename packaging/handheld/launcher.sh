@@ -52,7 +52,8 @@ if [ -n "$have" ] && [ "$(printf '%s\n%s\n' "$needed" "$have" | sort -V | head -
   echo "This device's C library is glibc $have, older than the $needed the game needs: it may not start."
 fi
 
-if [ -n "${DISPLAY_WIDTH:-}" ] && [ -n "${DISPLAY_HEIGHT:-}" ]; then
+# Digits only: bash would evaluate anything else in the sum below as an expression.
+if [[ "${DISPLAY_WIDTH:-}" =~ ^[0-9]{1,5}$ && "${DISPLAY_HEIGHT:-}" =~ ^[0-9]{1,5}$ ]]; then
   scale=$((DISPLAY_WIDTH / 320 < DISPLAY_HEIGHT / 240 ? DISPLAY_WIDTH / 320 : DISPLAY_HEIGHT / 240))
   echo "screen ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT}: the picture ${scale}x, centred"
 fi

@@ -115,6 +115,11 @@ for screen in 640x480:2 720x720:2 1280x720:3; do
   run_launcher "$ports/$launcher_name"
   check "on a ${size} screen, ${screen#*:}x" 'grep -q "screen $size: the picture ${screen#*:}x" "$log"'
 done
+# A size that is no number is left alone: bash would run what an expression holds.
+sed -i -e "s|^DISPLAY_WIDTH=.*|DISPLAY_WIDTH='x[\$(touch $scratch/ran)]'|" "$scratch/xdg/PortMaster/control.txt"
+run_launcher "$ports/$launcher_name"
+check "a screen width that is no number runs nothing" '[ ! -e "$scratch/ran" ] && ! grep -q "^screen " "$log"'
+sed -i -e "s|^DISPLAY_WIDTH=.*|DISPLAY_WIDTH=1280|" "$scratch/xdg/PortMaster/control.txt"
 check "no line about the C library on this one" '! grep -q "C library" "$log"'
 printf '#!/bin/sh\necho "glibc 2.17"\n' >"$scratch/bin/getconf"
 chmod +x "$scratch/bin/getconf"
