@@ -225,13 +225,15 @@ class Browser:
 
     def call(self, method, session=False, **params):
         self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params}
+        # Its own number: a dialog answered while this call waits takes the next one.
+        own_id = self.next_id
+        message = {"id": own_id, "method": method, "params": params}
         if session:
             message["sessionId"] = self.session
         self.socket.send(json.dumps(message))
         while True:
             reply = json.loads(self.socket.recv())
-            if reply.get("id") == self.next_id:
+            if reply.get("id") == own_id:
                 if "error" in reply:
                     raise Failure(f"{method}: {reply['error']}")
                 return reply.get("result", {})
@@ -279,7 +281,13 @@ class Browser:
         wait_for(lambda: self.evaluate_while_navigating(
             f"location.href === {json.dumps(url)} && document.readyState === 'complete'"), f"the page {url} to load")
         for identifier in added:
-            self.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=identifier)
+            try:
+                self.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=identifier)
+            except Failure as failure:
+                # Gone already with the page it was added for (seen once, right after a
+                # game was left): nothing is left to run on the next page.
+                if "Script not found" not in str(failure):
+                    raise
 
     def press(self, name):
         key, code, key_code = KEYS[name]
