@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -122,11 +123,50 @@ TEST(BadMedia, AGigabyteChunkThePixelsDoNotNeedIsPassedOverUnread)
     long long start = BytesRead();
     ASSERT_GE(start, 0);
     EXPECT_TRUE(CheckPictureFile(Splash)) << SDL_GetError();
-    SDL_Surface* picture = LoadPicture(Splash);
-    ASSERT_NE(nullptr, picture) << SDL_GetError();
-    EXPECT_EQ(320, picture->w);
-    SDL_FreeSurface(picture);
+    // The first load takes what the check decoded; the second reads the file, as every
+    // return to the title does.
+    for (int load = 0; load < 2; ++load) {
+        SDL_Surface* picture = LoadPicture(Splash);
+        ASSERT_NE(nullptr, picture) << SDL_GetError();
+        EXPECT_EQ(320, picture->w);
+        SDL_FreeSurface(picture);
+    }
     EXPECT_LT(BytesRead() - start, 1 << 20) << "the chunk was read";
+}
+
+// Start-up decodes each picture once: the check's picture goes to the first load, unless the
+// file was replaced since (then the new file is read, as before). Later loads read the file.
+TEST(BadMedia, TheFirstLoadTakesWhatTheCheckDecoded)
+{
+    MediaFolder folder;
+    const char* title = "media/title_320.png";
+    std::string splash = ReadWholeFile(std::string(SOURCE_DIR) + "/" + Splash);
+    ASSERT_TRUE(CheckPictureFile(Splash)) << SDL_GetError();
+    ASSERT_TRUE(CheckPictureFile(title)) << SDL_GetError();
+    long long start = BytesRead();
+    SDL_Surface* first = LoadPicture(Splash);
+    ASSERT_NE(nullptr, first) << SDL_GetError();
+    EXPECT_LT(BytesRead() - start, (long long)splash.size() / 2) << "the splash was read again";
+
+    start = BytesRead();
+    SDL_Surface* second = LoadPicture(Splash);
+    ASSERT_NE(nullptr, second) << SDL_GetError();
+    EXPECT_GE(BytesRead() - start, (long long)splash.size());
+    ASSERT_EQ(first->h * first->pitch, second->h * second->pitch);
+    EXPECT_EQ(0, memcmp(first->pixels, second->pixels, first->h * first->pitch));
+    SDL_FreeSurface(first);
+    SDL_FreeSurface(second);
+
+    // The title replaced by the splash's bytes after the check: its first load shows the file
+    // now there, not the picture checked.
+    folder.Replace("title_320.png", splash);
+    SDL_Surface* replaced = LoadPicture(title);
+    SDL_Surface* expected = LoadPicture(Splash);
+    ASSERT_NE(nullptr, replaced) << SDL_GetError();
+    ASSERT_NE(nullptr, expected) << SDL_GetError();
+    EXPECT_EQ(0, memcmp(replaced->pixels, expected->pixels, expected->h * expected->pitch));
+    SDL_FreeSurface(replaced);
+    SDL_FreeSurface(expected);
 }
 
 // A picture whose compressed pixels decode to rows with a filter the format does not have,

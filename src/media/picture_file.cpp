@@ -8,11 +8,13 @@
 // chunk (text, colour profiles, a gigabyte of padding) is passed over with a seek, not read,
 // so no picture can hold up the start or a return to the title however large its file.
 // The start-up check decodes each picture once, so that compressed data that does not
-// decode is named like any other bad file.
+// decode is named like any other bad file, and keeps what it decoded for the picture's first
+// load: decoding is most of what start-up costs the CPU, and each picture is decoded once.
 #include "media/picture_file.h"
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -203,8 +205,72 @@ static SDL_Surface* DecodeGamePicture(const char* path, SDL_RWops* reader)
     return picture;
 }
 
+// What the start-up check decoded of each game picture, and which file it was: the first
+// load takes it where the file at the path is still that one (same folder, not replaced),
+// and every later load reads the file anew, as a backdrop always has been.
+struct CheckedPicture {
+    SDL_Surface* picture;
+    dev_t device;
+    ino_t node;
+    off_t size;
+    struct timespec modified;
+};
+static CheckedPicture Checked[GAME_PICTURE_COUNT];
+
+static int GamePictureIndex(const char* path)
+{
+    for (int i = 0; i < GAME_PICTURE_COUNT; ++i)
+        if (strcmp(GamePictures[i].path, path) == 0) return i;
+    return -1;
+}
+
+static bool SameFile(const CheckedPicture& checked, const struct stat& now)
+{
+    return checked.device == now.st_dev && checked.node == now.st_ino && checked.size == now.st_size &&
+           checked.modified.tv_sec == now.st_mtim.tv_sec && checked.modified.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+static void ForgetChecked(int index)
+{
+    if (Checked[index].picture) SDL_FreeSurface(Checked[index].picture);
+    Checked[index].picture = NULL;
+}
+
+// The picture the check kept for path, handed over once, or none.
+static SDL_Surface* TakeChecked(const char* path)
+{
+    int index = GamePictureIndex(path);
+    if (index < 0 || !Checked[index].picture) return NULL;
+    struct stat now;
+    if (stat(path, &now) != 0 || !SameFile(Checked[index], now)) {
+        ForgetChecked(index);
+        return NULL;
+    }
+    SDL_Surface* picture = Checked[index].picture;
+    Checked[index].picture = NULL;
+    return picture;
+}
+
+// Keeps picture, decoded from the file at path as it was when opened, for its first load.
+static void KeepChecked(const char* path, SDL_Surface* picture, const struct stat& opened)
+{
+    int index = GamePictureIndex(path);
+    if (index < 0) {
+        SDL_FreeSurface(picture);
+        return;
+    }
+    ForgetChecked(index);
+    Checked[index] = {picture, opened.st_dev, opened.st_ino, opened.st_size, opened.st_mtim};
+}
+
+void ForgetCheckedPictures()
+{
+    for (int i = 0; i < GAME_PICTURE_COUNT; ++i) ForgetChecked(i);
+}
+
 SDL_Surface* LoadPicture(const char* path)
 {
+    if (SDL_Surface* checked = TakeChecked(path)) return checked;
     int width = 0, height = 0;
     bool atMost = false;
     SDL_RWops* reader = OpenPicture(path, false);
@@ -215,10 +281,16 @@ SDL_Surface* LoadPicture(const char* path)
 
 bool CheckPictureFile(const char* path)
 {
+    // The file as it is before it is read: one replaced meanwhile is not taken for it.
+    struct stat opened;
+    bool known = stat(path, &opened) == 0;
     SDL_RWops* reader = OpenPicture(path, true);
     if (!reader) return false;
     SDL_Surface* picture = DecodeGamePicture(path, reader);
     if (!picture) return false;
-    SDL_FreeSurface(picture);
+    if (known)
+        KeepChecked(path, picture, opened);
+    else
+        SDL_FreeSurface(picture);
     return true;
 }

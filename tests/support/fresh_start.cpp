@@ -18,6 +18,7 @@
 #include "gallery/targets.h"
 #include "media/bitmap_font.h"
 #include "media/images.h"
+#include "media/picture_file.h"
 #include "media/sound.h"
 #include "media/static_animation.h"
 #include "scores/high_score_table.h"
@@ -143,6 +144,7 @@ void ReleaseMedia()
     StaticStrip = NULL;
     ReleaseFont(TextFont);
     ReleaseFont(ScoreFont);
+    ForgetCheckedPictures();
 }
 
 // SDL as a test may leave it: the pointer aiming (its crosshair shown), typing on,
