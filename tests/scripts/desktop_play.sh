@@ -78,7 +78,7 @@ play_library() {
   xh_screenshot "$wid" "$XH_ARTIFACTS/$library-after-shots.png"
   # The name entry: three X put the first letter three times and save the table.
   xh_key "$wid" x x x
-  xh_wait_until 5 grep -qv -- '-99$' "$run/scores.dat"
+  xh_wait_until 20 grep -qv -- '-99$' "$run/scores.dat"
   local score hits
   score="$(grep -v -- '-99$' "$run/scores.dat" | awk '{print $2}')"
   hits=$(( (${score:--60} + 60) / 2 ))
@@ -87,7 +87,7 @@ play_library() {
   xh_log "$library: score $score, $hits hits of 60 clicks"
   xh_check test "$hits" -ge 20
   xh_close_window "$wid"
-  xh_wait_exit "$pid" 10 || xh_check false "$library: still running after the close request"
+  xh_wait_exit "$pid" 20 || xh_check false "$library: still running after the close request"
   # Standard error holds only the pass counts.
   xh_check test -z "$(grep -v '^passes per second: ' "$err")"
 }

@@ -92,9 +92,9 @@ launch() {
 # high_scores SHOT: from the title, B and a screenshot of the high-score screen, then A.
 high_scores() {
   xh_key "$wid" b || return 1
-  xh_wait_until 5 not_title || return 1
+  xh_wait_until 20 not_title || return 1
   sleep 0.5
-  shoot "$1" && cp "$1" "$XH_ARTIFACTS/$(basename "$1")" && xh_key "$wid" a && xh_wait_until 5 showing_title
+  shoot "$1" && cp "$1" "$XH_ARTIFACTS/$(basename "$1")" && xh_key "$wid" a && xh_wait_until 20 showing_title
 }
 
 # play_and_save FILE: a game of sixty shots from the title; the score enters the table, and
@@ -106,7 +106,7 @@ play_and_save() {
   xh_key "$wid" Return && sleep 1.5 && xh_key "$wid" "${shots[@]}" || return 1
   sleep 1
   xh_key "$wid" x x x || return 1
-  xh_wait_until 10 saved_new_table "$1" || return 1
+  xh_wait_until 20 saved_new_table "$1" || return 1
   xh_log "saved: $(tr '\n' '|' <"$1")"
   # The two best entries stay, the game's own takes the last place.
   [ "$(head -n 2 "$1")" = $'ZED 42\nYAK 7' ] && [ "$(wc -l <"$1")" -eq 3 ]

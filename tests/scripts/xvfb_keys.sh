@@ -49,7 +49,7 @@ play_through() {
   xh_check wait_showing title_320
   shoot "$XH_WORK/title.png"
   xh_key "$wid" b
-  xh_check xh_wait_until 5 differs_from "$XH_WORK/title.png"
+  xh_check xh_wait_until 20 differs_from "$XH_WORK/title.png"
   xh_check wait_showing instructions_320
   xh_key "$wid" a
   xh_check wait_showing title_320
@@ -62,11 +62,11 @@ play_through() {
   xh_check press_until_changed "$n0" "$n1" Right
   cp "$n1" "$XH_ARTIFACTS/$library-name-next-letter.png"
   xh_key "$wid" Left
-  xh_check xh_wait_until 5 same_as "$n0"
+  xh_check xh_wait_until 20 same_as "$n0"
   xh_key "$wid" KP_6
-  xh_check xh_wait_until 5 same_as "$n1"
+  xh_check xh_wait_until 20 same_as "$n1"
   xh_key "$wid" KP_4
-  xh_check xh_wait_until 5 same_as "$n0"
+  xh_check xh_wait_until 20 same_as "$n0"
   # Up then left held together is up-left, which the name entry ignores: the letter stays.
   xh_key_down "$wid" Up
   xh_key_down "$wid" Left
@@ -84,7 +84,7 @@ play_through() {
 
   # The window's close button: the game ends at once, with status 0.
   xh_check xh_close_window "$wid"
-  if xh_wait_exit "$pid" 10; then
+  if xh_wait_exit "$pid" 20; then
     xh_check test "$XH_STATUS" -eq 0
   else
     xh_check false "the game did not end after the close request"
@@ -120,14 +120,14 @@ type_a_name() {
   sleep 0.5
   xh_key "$wid" period BackSpace x a exclam
   local saved="$XH_WORK/$library-typed/scores.dat"
-  xh_check xh_wait_until 5 grep -qxE 'XA! -?[0-9]+' <(head -n 1 "$saved")
+  xh_check xh_wait_until 20 grep -qxE 'XA! -?[0-9]+' <(head -n 1 "$saved")
   xh_screenshot "$wid" "$XH_ARTIFACTS/$library-typed-name.png"
   cp "$saved" "$XH_ARTIFACTS/$library-typed-scores.dat"
   xh_check test "$(tail -n +2 "$saved")" = $'AAA -99\nBBB -99'
   xh_key "$wid" Escape
   xh_check wait_showing title_320
   xh_check xh_close_window "$wid"
-  xh_check xh_wait_exit "$pid" 10
+  xh_check xh_wait_exit "$pid" 20
   xh_check test ! -s "$XH_ARTIFACTS/$library-typed.stderr"
 }
 

@@ -58,7 +58,7 @@ end_in_name_entry() {
   xh_key "$wid" Right space Right
   sleep 0.5
   xh_check end_name_entry "$way" "$pid"
-  if xh_wait_exit "$pid" 10; then
+  if xh_wait_exit "$pid" 20; then
     xh_check test "$XH_STATUS" -eq "$status"
   else
     xh_check false "the game did not end ($way) during the name entry"
@@ -83,7 +83,7 @@ close_with_last_shot() {
   pid="$XH_PID"
   xh_check wait_showing title_320 15
   xh_key "$wid" Return
-  xh_check wait_showing room 10
+  xh_check wait_showing room 20
   for _ in $(seq 59); do shots+=(x); done
   xh_key "$wid" "${shots[@]}"
   xh_check xh_close_window "$wid" x
@@ -132,7 +132,7 @@ two_copies() {
   xh_key "$wid_first" p q r
   xh_key "$wid_second" s t u
   saved="$folder/scores.dat"
-  xh_check xh_wait_until 10 eval 'grep -q "^PQR " "$saved" && grep -q "^STU " "$saved"'
+  xh_check xh_wait_until 20 eval 'grep -q "^PQR " "$saved" && grep -q "^STU " "$saved"'
   cp "$saved" "$XH_ARTIFACTS/$library-two-copies-scores.dat"
   xh_check test "$(tail -n 1 "$saved")" = 'AAA -99'
   for wid in "$wid_first" "$wid_second"; do xh_check xh_close_window "$wid"; done

@@ -45,7 +45,7 @@ showing() {
 step=0
 wait_showing() {
   step=$((step + 1))
-  if xh_wait_until "${2:-10}" showing "$1"; then
+  if xh_wait_until "${2:-20}" showing "$1"; then
     xh_screenshot "$wid" "$XH_ARTIFACTS/$library-$(printf %02d $step)-$1.png"
     return 0
   fi

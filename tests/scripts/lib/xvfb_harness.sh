@@ -273,7 +273,9 @@ xh_diff_pixels() {
 }
 
 # xh_wait_until TIMEOUT_S COMMAND [ARGS...]: runs the command every 0.2 s until it
-# succeeds; fails after the timeout.
+# succeeds; fails after the timeout. A timeout bounds a wait for something that must come, not
+# how fast it comes: the scripts give 20 s or more, as a game built with the sanitizers on a
+# machine whose cores are busy with other work took over 5 s to save a typed name.
 xh_wait_until() {
   local timeout="$1" deadline
   shift
