@@ -11,7 +11,7 @@
 #    penga.gpe beside media/.
 # 3. penga.gpe run under qemu-user on an ARMv5TE CPU with SDL's dummy drivers in a scratch
 #    folder: it prints its start-up line and goes on to the title (seen in qemu's log of its
-#    system calls: the title picture loaded after the splash) and keeps running there.
+#    system calls: the title's file looked at again after the splash) and keeps running there.
 # 4. With --tests: the game's tests cross-built for ARM in the desktop configuration they are
 #    written for, and run by CTest under qemu: the in-process tests, the replay cases with
 #    their golden frames, long play and the killed saves.
@@ -85,15 +85,14 @@ cp -r "$card/." "$scratch/"
   qemu-arm -cpu "$cpu" -L "$sysroot" -d strace -D "$scratch/syscalls.log" ./penga.gpe \
   >"$scratch/stdout" 2>"$scratch/stderr") &
 qemu_pid=$!
-# The start-up check loads every picture once; the splash is loaded again to be shown, and
-# the title again once the splash's 2.5 s are over.
-title_loads() {
-  local count
-  count="$(grep -c 'open[a-z]*(.*"media/title_320.png"' "$scratch/syscalls.log" 2>/dev/null)"
-  echo "${count:-0}"
+# The title's calls on its file: the start-up check stats and opens it; the title, shown once
+# the splash's 2.5 s are over, takes what the check decoded after a stat finds the file
+# unchanged. Counted by name, as two calls may share a line of the log.
+title_calls() {
+  grep -o '"media/title_320.png"' "$scratch/syscalls.log" 2>/dev/null | wc -l
 }
 for _ in $(seq 600); do
-  [ "$(title_loads)" -ge 2 ] && break
+  [ "$(title_calls)" -ge 3 ] && break
   kill -0 "$qemu_pid" 2>/dev/null || break
   sleep 0.1
 done
@@ -114,7 +113,7 @@ check() {
   if eval "$2"; then say "ok: $1"; else say "FAILED: $1"; failures=$((failures + 1)); fi
 }
 check "the start-up line" 'cmp -s <(printf "\n App started \n") "$scratch/stdout"'
-check "the title reached (its picture loaded after the splash)" '[ "$(title_loads)" -ge 2 ]'
+check "the title reached (its file looked at again after the splash)" '[ "$(title_calls)" -ge 3 ]'
 check "still running on the title a second later" '[ "$alive" -eq 1 ]'
 check "ended by SIGTERM with status 0" '[ "$status" -eq 0 ]'
 check "nothing on standard error" '[ ! -s "$scratch/stderr" ]'

@@ -73,20 +73,21 @@ check() {
 # ---- The game to its title -----------------------------------------------------------------
 run_launcher "$ports/$launcher_name" &
 launcher_pid=$!
-title_loads() {
-  local count
-  count="$(grep -c 'open[a-z]*(.*"media/title_320.png"' "$scratch/syscalls.log" 2>/dev/null)"
-  echo "${count:-0}"
+# The title's calls on its file: the start-up check stats and opens it; the title, shown once
+# the splash's 2.5 s are over, takes what the check decoded after a stat finds the file
+# unchanged. Counted by name, as two calls may share a line of the log.
+title_calls() {
+  grep -o '"media/title_320.png"' "$scratch/syscalls.log" 2>/dev/null | wc -l
 }
 for _ in $(seq 900); do
-  [ "$(title_loads)" -ge 2 ] && break
+  [ "$(title_calls)" -ge 3 ] && break
   kill -0 "$launcher_pid" 2>/dev/null || break
   sleep 0.1
 done
 game_pid="$(cat "$scratch/game.pid" 2>/dev/null || true)"
 game_cwd="$(readlink "/proc/$game_pid/cwd" 2>/dev/null || true)"
 game_env="$(tr '\0' '\n' <"/proc/$game_pid/environ" 2>/dev/null || true)"
-check "the title reached (its picture loaded after the splash)" '[ "$(title_loads)" -ge 2 ]'
+check "the title reached (its file looked at again after the splash)" '[ "$(title_calls)" -ge 3 ]'
 check "the game stands in the port folder" '[ "$game_cwd" = "$ports/penga" ]'
 check "scores.dat read in the port folder" 'grep -q "open[a-z]*(AT_FDCWD,\"scores.dat\"" "$scratch/syscalls.log"'
 check "controls.txt looked for in the port folder" 'grep -q "open[a-z]*(AT_FDCWD,\"controls.txt\"" "$scratch/syscalls.log"'
