@@ -81,12 +81,20 @@ static bool ReadDeclaredSize(SDL_RWops* reader, Uint32& width, Uint32& height)
 
 // True when path is one of the game's pictures, with the size the game expects of it: exact,
 // or for a font the most it may have.
+// Where path is in GamePictures, or -1.
+static int GamePictureIndex(const char* path)
+{
+    for (int i = 0; i < GAME_PICTURE_COUNT; ++i)
+        if (strcmp(GamePictures[i].path, path) == 0) return i;
+    return -1;
+}
+
 static bool ExpectedSize(const char* path, int& width, int& height, bool& atMost)
 {
-    for (const PictureFile& picture : GamePictures) {
-        if (strcmp(picture.path, path) != 0) continue;
-        width = picture.width;
-        height = picture.height;
+    int index = GamePictureIndex(path);
+    if (index >= 0) {
+        width = GamePictures[index].width;
+        height = GamePictures[index].height;
         atMost = false;
         return true;
     }
@@ -210,24 +218,14 @@ static SDL_Surface* DecodeGamePicture(const char* path, SDL_RWops* reader)
 // and every later load reads the file anew, as a backdrop always has been.
 struct CheckedPicture {
     SDL_Surface* picture;
-    dev_t device;
-    ino_t node;
-    off_t size;
-    struct timespec modified;
+    struct stat file;
 };
 static CheckedPicture Checked[GAME_PICTURE_COUNT];
 
-static int GamePictureIndex(const char* path)
+static bool SameFile(const struct stat& then, const struct stat& now)
 {
-    for (int i = 0; i < GAME_PICTURE_COUNT; ++i)
-        if (strcmp(GamePictures[i].path, path) == 0) return i;
-    return -1;
-}
-
-static bool SameFile(const CheckedPicture& checked, const struct stat& now)
-{
-    return checked.device == now.st_dev && checked.node == now.st_ino && checked.size == now.st_size &&
-           checked.modified.tv_sec == now.st_mtim.tv_sec && checked.modified.tv_nsec == now.st_mtim.tv_nsec;
+    return then.st_dev == now.st_dev && then.st_ino == now.st_ino && then.st_size == now.st_size &&
+           then.st_mtim.tv_sec == now.st_mtim.tv_sec && then.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
 }
 
 static void ForgetChecked(int index)
@@ -242,25 +240,13 @@ static SDL_Surface* TakeChecked(const char* path)
     int index = GamePictureIndex(path);
     if (index < 0 || !Checked[index].picture) return NULL;
     struct stat now;
-    if (stat(path, &now) != 0 || !SameFile(Checked[index], now)) {
+    if (stat(path, &now) != 0 || !SameFile(Checked[index].file, now)) {
         ForgetChecked(index);
         return NULL;
     }
     SDL_Surface* picture = Checked[index].picture;
     Checked[index].picture = NULL;
     return picture;
-}
-
-// Keeps picture, decoded from the file at path as it was when opened, for its first load.
-static void KeepChecked(const char* path, SDL_Surface* picture, const struct stat& opened)
-{
-    int index = GamePictureIndex(path);
-    if (index < 0) {
-        SDL_FreeSurface(picture);
-        return;
-    }
-    ForgetChecked(index);
-    Checked[index] = {picture, opened.st_dev, opened.st_ino, opened.st_size, opened.st_mtim};
 }
 
 void ForgetCheckedPictures()
@@ -288,9 +274,12 @@ bool CheckPictureFile(const char* path)
     if (!reader) return false;
     SDL_Surface* picture = DecodeGamePicture(path, reader);
     if (!picture) return false;
-    if (known)
-        KeepChecked(path, picture, opened);
-    else
+    int index = GamePictureIndex(path);
+    if (!known || index < 0) {
         SDL_FreeSurface(picture);
+        return true;
+    }
+    ForgetChecked(index);
+    Checked[index] = {picture, opened};
     return true;
 }
